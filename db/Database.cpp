@@ -1,0 +1,267 @@
+#include "Database.h"
+
+#include "DbError.h"
+#include "SqliteFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcDb, "zenta.db")
+
+namespace zenta::db {
+
+namespace {
+
+const char* const kSchemas[] = {"zenta",     "zenta_pcp", "zenta_ven",
+                                "zenta_fis", "zenta_mat", "zenta_pec"};
+const QString kMainFile = QStringLiteral("station.db");
+
+sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void execOrThrow(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(QStringLiteral("Falha ao preparar a conexão: %1").arg(q.lastError().text()));
+}
+
+QString sqliteUser(const ConnectionSettings& s) {
+    QString user = s.user;
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QStringLiteral("zenta");
+    return user.toUpper();
+}
+
+void prepareSqlite(QSqlDatabase& db, const ConnectionSettings& s) {
+    sqlite3* handle = sqliteHandleOf(db);
+    if (!handle)
+        throw DbError(QStringLiteral("O driver SQLite não expõe sua conexão."));
+    registerSqliteFunctions(handle, sqliteUser(s));
+    execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    for (const char* schema : kSchemas) {
+        const QString file = QDir(s.dataDir).filePath(QString::fromLatin1(schema) + ".db");
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + QString::fromLatin1(schema));
+        q.addBindValue(file);
+        if (!q.exec())
+            throw DbError(QStringLiteral("Falha ao abrir %1: %2").arg(file, q.lastError().text()));
+        execOrThrow(db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(QLatin1String(schema)));
+    }
+}
+
+} // namespace
+
+bool sqliteAutocommit(const QSqlDatabase& db) {
+    sqlite3* handle = sqliteHandleOf(db);
+    return handle && sqlite3_get_autocommit(handle) != 0;
+}
+
+QSqlDatabase openConnection(const ConnectionSettings& s, const QString& connectionName) {
+    QSqlDatabase db;
+    if (s.engine == Engine::SQLite) {
+        if (!QFileInfo(s.dataDir).isDir())
+            throw DbError(QStringLiteral("A pasta de dados %1 não existe.").arg(s.dataDir));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(QDir(s.dataDir).filePath(kMainFile));
+        db.setUserName(s.user);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(s.host);
+        if (s.port >= 0)
+            db.setPort(s.port);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        db.setDatabaseName(s.databaseName);
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=10;application_name=producao-automatica"));
+    }
+    try {
+        if (!db.open())
+            throw DbError(QStringLiteral("Não foi possível conectar ao banco %1: %2")
+                              .arg(s.toUrl(), db.lastError().text()));
+        if (s.engine == Engine::SQLite)
+            prepareSqlite(db, s);
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+    qCDebug(lcDb) << "opened" << connectionName << "on" << s.toUrl();
+    return db;
+}
+
+Engine engineOf(const QSqlDatabase& db) {
+    return db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+ConnectionSettings settingsOf(const QSqlDatabase& db) {
+    ConnectionSettings s;
+    s.engine = engineOf(db);
+    s.user = db.userName();
+    s.password = db.password();
+    if (s.engine == Engine::SQLite) {
+        s.dataDir = QFileInfo(db.databaseName()).absolutePath();
+    } else {
+        s.host = db.hostName();
+        s.port = db.port();
+        s.databaseName = db.databaseName();
+    }
+    return s;
+}
+
+// ---- per-thread "Data_Base" ----
+
+namespace {
+
+struct RegistryState {
+    QMutex mutex;
+    QString adoptedName;
+    QThread* adoptedThread = nullptr;
+    ConnectionSettings adoptedSettings;
+    bool hasSettings = false;
+    ConnectionSettings settings;
+    ConnectionRegistry::SessionHook hook;
+};
+
+RegistryState& state() {
+    static RegistryState s;
+    return s;
+}
+
+std::atomic<int> connectionCounter{0};
+
+// The connection a thread opened for itself; closed and removed when the thread ends.
+struct ThreadConnection {
+    QString name;
+    void close() {
+        if (name.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+    }
+    ~ThreadConnection() { close(); }
+};
+
+thread_local ThreadConnection threadConnection;
+
+} // namespace
+
+void ConnectionRegistry::adopt(const QString& connectionName) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.isValid())
+        throw DbError(QStringLiteral("Conexão %1 do sistema não encontrada.").arg(connectionName));
+    RegistryState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.adoptedName = connectionName;
+    s.adoptedThread = QThread::currentThread();
+    s.adoptedSettings = settingsOf(db);
+}
+
+void ConnectionRegistry::release() {
+    RegistryState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.adoptedName.clear();
+    s.adoptedThread = nullptr;
+}
+
+bool ConnectionRegistry::hasAdopted() {
+    RegistryState& s = state();
+    QMutexLocker lock(&s.mutex);
+    return !s.adoptedName.isEmpty();
+}
+
+void ConnectionRegistry::setSettings(const ConnectionSettings& settings) {
+    RegistryState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.settings = settings;
+    s.hasSettings = true;
+}
+
+void ConnectionRegistry::setSessionHook(SessionHook hook) {
+    RegistryState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.hook = std::move(hook);
+}
+
+QSqlDatabase ConnectionRegistry::database(const QString& name) {
+    if (name.compare(QLatin1String(kDataBase), Qt::CaseInsensitive) != 0)
+        throw DbError(QStringLiteral("Banco de dados desconhecido: %1").arg(name));
+
+    RegistryState& s = state();
+    ConnectionSettings settings;
+    SessionHook hook;
+    {
+        QMutexLocker lock(&s.mutex);
+        if (!s.adoptedName.isEmpty() && s.adoptedThread == QThread::currentThread()) {
+            QSqlDatabase db = QSqlDatabase::database(s.adoptedName, false);
+            if (!db.isValid())
+                throw DbError(
+                    QStringLiteral("A conexão %1 do sistema foi fechada.").arg(s.adoptedName));
+            return db;
+        }
+        if (!threadConnection.name.isEmpty()) {
+            QSqlDatabase db = QSqlDatabase::database(threadConnection.name, false);
+            if (db.isOpen())
+                return db;
+        }
+        if (!s.adoptedName.isEmpty())
+            settings = s.adoptedSettings;
+        else if (s.hasSettings)
+            settings = s.settings;
+        else
+            throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados foi configurada."));
+        hook = s.hook;
+    }
+
+    threadConnection.close();
+    const QString connName = QStringLiteral("Data_Base#%1").arg(connectionCounter.fetch_add(1) + 1);
+    QSqlDatabase db = openConnection(settings, connName);
+    threadConnection.name = connName;
+    if (hook) {
+        try {
+            hook(db);
+        } catch (...) {
+            db = QSqlDatabase();
+            threadConnection.close();
+            throw;
+        }
+    }
+    return db;
+}
+
+void ConnectionRegistry::closeThreadConnection() {
+    threadConnection.close();
+}
+
+void ConnectionRegistry::reset() {
+    RegistryState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.adoptedName.clear();
+    s.adoptedThread = nullptr;
+    s.adoptedSettings = {};
+    s.hasSettings = false;
+    s.settings = {};
+    s.hook = nullptr;
+}
+
+} // namespace zenta::db

@@ -1,0 +1,221 @@
+#include "Query.h"
+
+#include "DbError.h"
+#include "Dialect.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDb)
+
+namespace zenta::db {
+
+namespace {
+
+// The one text format dates have inside SQLite, and what we send to PostgreSQL with a cast.
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QVariant toEngine(const QVariant& v) {
+    if (v.isNull())
+        return v;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().startOfDay().toString(kDateFormat);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(kDateFormat);
+    default:
+        return v;
+    }
+}
+
+DbError statementError(const QSqlQuery& q, const QString& text) {
+    return DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), text));
+}
+
+} // namespace
+
+Query::Query(const QString& databaseName) : m_db(ConnectionRegistry::database(databaseName)) {}
+
+Query::Query(QSqlDatabase db) : m_db(std::move(db)) {}
+
+Query& Query::add(const QString& line) {
+    m_lines.append(line);
+    return *this;
+}
+
+Query& Query::setText(const QString& text) {
+    m_lines = QStringList{text};
+    return *this;
+}
+
+void Query::clear() {
+    close();
+    m_lines.clear();
+    m_params.clear();
+}
+
+Query& Query::bind(const QString& name, const QVariant& value) {
+    m_params.insert(name.toLower(), value);
+    return *this;
+}
+
+void Query::open() {
+    run(true);
+}
+
+void Query::exec() {
+    run(false);
+}
+
+void Query::run(bool select) {
+    close();
+    const Engine engine = engineOf(m_db);
+    const QList<TranslatedStatement> statements = translate(text(), engine, m_params);
+    if (select && statements.size() != 1)
+        throw DbError(QStringLiteral("A consulta deve ser uma única instrução SELECT.\n") + text());
+
+    // A sequence value in SQLite is a write inside a read: take the write lock first so
+    // that a concurrent writer makes us wait instead of failing.
+    bool ownTransaction = false;
+    if (engine == Engine::SQLite && sqliteAutocommit(m_db)) {
+        for (const TranslatedStatement& st : statements)
+            ownTransaction = ownTransaction || st.text.contains(QLatin1String("nextval('"));
+    }
+    if (ownTransaction) {
+        QSqlQuery begin(m_db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw statementError(begin, QStringLiteral("BEGIN IMMEDIATE"));
+    }
+
+    try {
+        for (const TranslatedStatement& st : statements) {
+            m_query = QSqlQuery(m_db);
+            m_query.setForwardOnly(true);
+            if (!m_query.prepare(st.text))
+                throw statementError(m_query, st.text);
+            for (const QString& name : st.parameterNames) {
+                const auto it = m_params.constFind(name);
+                if (it == m_params.constEnd())
+                    throw DbError(
+                        QStringLiteral("Parâmetro :%1 sem valor.\n%2").arg(name, st.text));
+                m_query.addBindValue(toEngine(*it));
+            }
+            qCDebug(lcDb).noquote() << st.text;
+            if (!m_query.exec())
+                throw statementError(m_query, st.text);
+            m_rowsAffected = m_query.numRowsAffected();
+        }
+        if (select)
+            m_onRow = m_query.next();
+        if (ownTransaction) {
+            // The commit ends the statement: keep its rows first.
+            if (select) {
+                m_buffered = true;
+                for (; m_onRow; m_onRow = m_query.next())
+                    m_rows.append(m_query.record());
+                m_query = QSqlQuery();
+                m_onRow = !m_rows.isEmpty();
+            }
+            QSqlQuery commit(m_db);
+            if (!commit.exec(QStringLiteral("COMMIT")))
+                throw statementError(commit, QStringLiteral("COMMIT"));
+        }
+    } catch (...) {
+        m_query = QSqlQuery();
+        m_onRow = false;
+        if (ownTransaction) {
+            QSqlQuery rollback(m_db);
+            rollback.exec(QStringLiteral("ROLLBACK"));
+        }
+        throw;
+    }
+}
+
+bool Query::next() {
+    if (m_buffered) {
+        m_onRow = m_onRow && ++m_rowIndex < m_rows.size();
+        return m_onRow;
+    }
+    m_onRow = m_onRow && m_query.next();
+    return m_onRow;
+}
+
+QVariant Query::fromEngine(const QVariant& v) const {
+    if (engineOf(m_db) != Engine::SQLite || v.metaType().id() != QMetaType::QString)
+        return v;
+    static const QRegularExpression date(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    const QString s = v.toString();
+    if (s.size() == 19 && date.match(s).hasMatch())
+        return QDateTime::fromString(s, kDateFormat);
+    return v;
+}
+
+QVariant Query::value(const QString& field) const {
+    if (!m_onRow)
+        throw DbError(QStringLiteral("Consulta sem registro corrente ao ler %1.").arg(field));
+    const QSqlRecord rec = m_buffered ? m_rows.at(m_rowIndex) : m_query.record();
+    const int i = rec.indexOf(field);
+    if (i < 0)
+        throw DbError(QStringLiteral("Campo %1 não encontrado.").arg(field));
+    return fromEngine(m_buffered ? rec.value(i) : m_query.value(i));
+}
+
+QVariant Query::value(int column) const {
+    if (!m_onRow)
+        throw DbError(QStringLiteral("Consulta sem registro corrente."));
+    return fromEngine(m_buffered ? m_rows.at(m_rowIndex).value(column) : m_query.value(column));
+}
+
+int Query::columnCount() const {
+    return m_buffered ? (m_rows.isEmpty() ? 0 : m_rows.first().count()) : m_query.record().count();
+}
+
+void Query::close() {
+    m_query = QSqlQuery();
+    m_onRow = false;
+    m_buffered = false;
+    m_rows.clear();
+    m_rowIndex = 0;
+    m_rowsAffected = 0;
+}
+
+Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
+    if (engineOf(m_db) == Engine::SQLite) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw statementError(q, QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (!m_db.transaction()) {
+        throw DbError(m_db.lastError().text());
+    }
+    m_open = true;
+}
+
+Transaction::~Transaction() {
+    if (!m_open)
+        return;
+    if (engineOf(m_db) == Engine::SQLite) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        m_db.rollback();
+    }
+}
+
+void Transaction::commit() {
+    if (!m_open)
+        return;
+    m_open = false;
+    if (engineOf(m_db) == Engine::SQLite) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            throw statementError(q, QStringLiteral("COMMIT"));
+    } else if (!m_db.commit()) {
+        throw DbError(m_db.lastError().text());
+    }
+}
+
+} // namespace zenta::db

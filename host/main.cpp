@@ -1,0 +1,128 @@
+// zenta-host: a stand-in for the ERP application. It opens the database connection, writes
+// the session rows the plug-in reads, loads libproducao_automatica.so and calls its entry
+// points in the order the ERP does.
+
+#include "HostSession.h"
+#include "db/ConnectionSettings.h"
+#include "db/Database.h"
+#include "plugin/Exports.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLibrary>
+#include <QTextStream>
+
+namespace {
+
+const QString kConnection = QStringLiteral("zenta-host");
+
+int fail(const QString& message, int code = 1) {
+    QTextStream(stderr) << "zenta-host: " << message << '\n';
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zenta-host"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Stand-in ERP host: opens the station plug-in on a database."));
+    parser.addHelpOption();
+    const QCommandLineOption dbOption(
+        QStringLiteral("db"),
+        QStringLiteral("Database URL (sqlite:/dir or postgresql://user@host:port/db); "
+                       "default: the installation settings (ZENTA_DB_URL)."),
+        QStringLiteral("URL"));
+    const QCommandLineOption userOption(QStringLiteral("user"),
+                                        QStringLiteral("ERP user name of the session."),
+                                        QStringLiteral("NAME"));
+    const QCommandLineOption companyOption(QStringLiteral("company"),
+                                           QStringLiteral("Default company (default 1)."),
+                                           QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("language"),
+        QStringLiteral("Interface language: 1 Portuguese, 2 Spanish, 3 English."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption modalOption(QStringLiteral("modal"),
+                                         QStringLiteral("Open the station modally (default)."));
+    const QCommandLineOption modelessOption(QStringLiteral("modeless"),
+                                            QStringLiteral("Open the station non-modally."));
+    const QCommandLineOption pluginOption(
+        QStringLiteral("plugin"),
+        QStringLiteral("Path of the plug-in (default: beside this program)."),
+        QStringLiteral("PATH"));
+    parser.addOptions({dbOption, userOption, companyOption, languageOption, modalOption,
+                       modelessOption, pluginOption});
+    parser.process(app);
+
+    if (parser.isSet(modalOption) && parser.isSet(modelessOption))
+        return fail(QStringLiteral("--modal and --modeless exclude each other."), 2);
+    bool ok = false;
+    const int company = parser.value(companyOption).toInt(&ok);
+    if (!ok)
+        return fail(QStringLiteral("--company takes a number."), 2);
+    const int language = parser.value(languageOption).toInt(&ok);
+    if (!ok)
+        return fail(QStringLiteral("--language takes a number."), 2);
+
+    zenta::db::ConnectionSettings settings;
+    try {
+        zenta::db::InstallationSettings installation = zenta::db::InstallationSettings::load();
+        if (parser.isSet(dbOption))
+            installation.databaseUrl = parser.value(dbOption);
+        if (installation.databaseUrl.isEmpty())
+            return fail(QStringLiteral("no database: give --db URL or set ZENTA_DB_URL."), 2);
+        settings = installation.connection();
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()), 2);
+    }
+
+    const QString pluginPath = parser.isSet(pluginOption)
+                                   ? parser.value(pluginOption)
+                                   : QDir(QCoreApplication::applicationDirPath())
+                                         .filePath(QStringLiteral("libproducao_automatica.so"));
+    QLibrary plugin(pluginPath);
+    if (!plugin.load())
+        return fail(
+            QStringLiteral("cannot load the plug-in %1: %2").arg(pluginPath, plugin.errorString()));
+    const auto dbSync = reinterpret_cast<DBSyncFn>(plugin.resolve("DBSync"));
+    const auto exF =
+        reinterpret_cast<ExFProducaoAutomatizadaFn>(plugin.resolve("Ex_F_ProducaoAutomatizada"));
+    const auto libExit = reinterpret_cast<LibExitFn>(plugin.resolve("LibExit"));
+    if (!dbSync || !exF || !libExit)
+        return fail(QStringLiteral("the plug-in %1 lacks an entry point (DBSync, "
+                                   "Ex_F_ProducaoAutomatizada, LibExit).")
+                        .arg(pluginPath));
+
+    int result = 0;
+    try {
+        QSqlDatabase db = zenta::db::openConnection(settings, kConnection);
+        zenta::host::HostSessionParams session;
+        session.userName = parser.isSet(userOption) ? parser.value(userOption)
+                                                    : qEnvironmentVariable("USER").toUpper();
+        session.serverName = settings.toUrl();
+        session.language = language;
+        session.defaultCompany = company;
+        zenta::host::writeSessionRows(db, session);
+
+        const QByteArray connectionName = kConnection.toUtf8();
+        dbSync(nullptr, const_cast<char*>(connectionName.constData()), nullptr);
+        if (parser.isSet(modelessOption)) {
+            exF(nullptr, 0);
+            if (!QApplication::topLevelWidgets().isEmpty())
+                result = QApplication::exec();
+        } else {
+            exF(nullptr, 1);
+        }
+        libExit();
+    } catch (const std::exception& e) {
+        result = fail(QString::fromUtf8(e.what()));
+    }
+    QSqlDatabase::removeDatabase(kConnection);
+    return result;
+}

@@ -1,0 +1,97 @@
+#include "Exports.h"
+
+#include "DataModuleLibrary.h"
+#include "ErrorHandler.h"
+#include "RelogioServidor.h"
+#include "RotinasBanco.h"
+#include "StationWindow.h"
+#include "ui/F_Erro.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace zenta {
+
+// The plug-in's singletons, owned here and released by LibExit.
+TF_Erro* F_Erro = nullptr;
+QPointer<QDialog> F_ProducaoAutomatizada;
+
+namespace {
+
+// Library initialisation: needs the host's QApplication, which exists before the host loads
+// the library; every export also makes sure it ran (a library loaded before the application
+// existed, or one whose singletons LibExit released).
+void LibraryInit() {
+    if (DataModule_Library() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    F_Erro = new TF_Erro;
+    setDataModule_Library(new TDataModule_Library);
+}
+
+struct AtLoad {
+    AtLoad() { LibraryInit(); }
+} atLoad;
+
+TDataModule_Library& moduloDados() {
+    LibraryInit();
+    TDataModule_Library* module = DataModule_Library();
+    if (!module)
+        throw std::runtime_error("Produção Automática precisa de uma QApplication do sistema.");
+    return *module;
+}
+
+} // namespace
+
+} // namespace zenta
+
+using namespace zenta;
+
+void DBSync(void* /*ignored1*/, void* handle, void* /*ignored2*/) {
+    TDataModule_Library& dm = moduloDados();
+    setUnhandledErrorHandler([](const QString& mensagem) {
+        if (F_Erro)
+            F_Erro->Translate(nullptr, mensagem);
+    });
+
+    dm.Database1.close();
+    dm.Database1.adoptHandle(handle);
+    const QString parametros = RetornaParametrosSessao();
+    // The parameter list can only change while no handle is adopted.
+    dm.Database1.releaseHandle();
+    dm.Database1.setParams(parametros.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    dm.Database1.adoptHandle(handle);
+
+    dm.siLangDispatcher_Main.setActiveLanguage(
+        dm.Database1.intParam(QStringLiteral("LANGUAGE"), 1));
+}
+
+void Ex_F_ProducaoAutomatizada(void* /*ignored*/, unsigned char flag) {
+    moduloDados();
+    QDialog* janela = criaJanelaProducao();
+    F_ProducaoAutomatizada = janela;
+    if (flag == 0) {
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+        return;
+    }
+    if (!relogioConfere(DataHoraServidor(), QDateTime::currentDateTime())) {
+        QMessageBox::warning(
+            nullptr, janela->windowTitle(),
+            QCoreApplication::translate("Exports", "Data/hora do servidor é muito diferente do "
+                                                   "computador local."));
+    } else {
+        janela->exec();
+    }
+    delete janela;
+}
+
+void LibExit() {
+    TF_Erro* erro = F_Erro;
+    F_Erro = nullptr;
+    delete erro;
+    TDataModule_Library* module = DataModule_Library();
+    setDataModule_Library(nullptr);
+    delete module;
+    setUnhandledErrorHandler(nullptr);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+namespace zenta::schema {
+
+// The stand-in host schema is versioned: each migration is a folder of portable DDL plus an
+// engine-specific part, applied in order inside a transaction, and recorded in
+// zenta.schema_version.
+int currentVersion();
+// 0 for an empty database.
+int installedVersion(QSqlDatabase db);
+// Creates the schema at the current version in an empty database; throws DbError if the
+// database already holds a schema.
+void init(QSqlDatabase db);
+// Brings a database of ours from its version to the current one without losing rows; throws
+// DbError when the database is newer than this program.
+void upgrade(QSqlDatabase db);
+// Same as upgrade, but stops at `version` (tests of the upgrade path).
+void upgradeTo(QSqlDatabase db, int version);
+// Loads the demo plant (companies, logo, users, lines, ...) into a current database.
+void loadDemo(QSqlDatabase db);
+
+} // namespace zenta::schema

@@ -1,0 +1,132 @@
+#include "plugin/Exports.h"
+#include "DbFixture.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+#include <QApplication>
+#include <QLibrary>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+using namespace zenta;
+using test::DbTest;
+
+namespace {
+
+// The plug-in as the host sees it: loaded once, its three entry points resolved.
+struct Plugin {
+    QLibrary library{QStringLiteral(ZENTA_PLUGIN_PATH)};
+    DBSyncFn dbSync = nullptr;
+    ExFProducaoAutomatizadaFn exF = nullptr;
+    LibExitFn libExit = nullptr;
+
+    static Plugin& instance() {
+        static Plugin p;
+        return p;
+    }
+
+private:
+    Plugin() {
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library.load())
+            return;
+        dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
+        exF = reinterpret_cast<ExFProducaoAutomatizadaFn>(
+            library.resolve("Ex_F_ProducaoAutomatizada"));
+        libExit = reinterpret_cast<LibExitFn>(library.resolve("LibExit"));
+    }
+};
+
+QWidget* stationWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_ProducaoAutomatizada"))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+class Exports : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(plugin.dbSync && plugin.exF && plugin.libExit)
+            << plugin.library.errorString().toStdString();
+        host = db::openConnection(settings(), QStringLiteral("zenta-host"));
+    }
+    void TearDown() override {
+        if (plugin.libExit)
+            plugin.libExit();
+        host = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("zenta-host"));
+        DbTest::TearDown();
+    }
+    void writeSession(const QString& language) {
+        db::Query q(host);
+        q.add(QStringLiteral("INSERT INTO zenta.zenta_session (name, c_value, n_value) "
+                             "VALUES ('*BDE*LANGUAGE', :v, 1)"));
+        q.bind(QStringLiteral("v"), language);
+        q.exec();
+    }
+    int sessionRows() {
+        db::Query q(host);
+        q.add(QStringLiteral("SELECT COUNT(*) FROM zenta.zenta_session"));
+        q.open();
+        return q.value(0).toInt();
+    }
+    void dbSync() {
+        const QByteArray name("zenta-host");
+        plugin.dbSync(nullptr, const_cast<char*>(name.constData()), nullptr);
+    }
+
+    Plugin& plugin = Plugin::instance();
+    QSqlDatabase host;
+};
+
+TEST_P(Exports, DBSyncReadsTheSessionRowsOnceAndCanRepeat) {
+    writeSession(QStringLiteral("não é número"));
+    dbSync();
+    EXPECT_EQ(sessionRows(), 0);
+    dbSync(); // nothing left to read; the handle is adopted again
+    EXPECT_EQ(sessionRows(), 0);
+    writeSession(QStringLiteral("3"));
+    dbSync();
+    EXPECT_EQ(sessionRows(), 0);
+}
+
+TEST_P(Exports, MissingHandleIsAnErrorForTheHost) {
+    EXPECT_THROW(plugin.dbSync(nullptr, nullptr, nullptr), std::exception);
+}
+
+TEST_P(Exports, ModelessWindowFreesItselfModalOneIsFreedByTheExport) {
+    dbSync();
+    plugin.exF(nullptr, 0);
+    QPointer<QWidget> modeless = stationWindow();
+    ASSERT_TRUE(modeless);
+    EXPECT_TRUE(modeless->isVisible());
+    modeless->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(modeless.isNull());
+
+    QPointer<QWidget> modal;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget();
+        if (modal)
+            modal->close();
+    });
+    plugin.exF(nullptr, 1); // the clocks agree: shown modally until closed
+    EXPECT_FALSE(modal.isNull() && modal->objectName() != "F_ProducaoAutomatizada");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stationWindow(), nullptr);
+}
+
+TEST_P(Exports, LibExitTwiceFreesNothingTheSecondTime) {
+    dbSync();
+    plugin.libExit();
+    plugin.libExit();
+}
+
+ZENTA_ON_BOTH_ENGINES(Exports);
