@@ -14,7 +14,7 @@
 #include <atomic>
 #include <sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcDb, "zenta.db")
+Q_LOGGING_CATEGORY(lcDb, "zenta.db", QtWarningMsg)
 
 namespace zenta::db {
 

@@ -322,6 +322,8 @@ QList<QList<Token>> splitCallBlock(const QList<Token>& t, qsizetype begin) {
 
 } // namespace
 
+// Texts stay untyped: PostgreSQL then reads them as the type the context asks for, as Oracle
+// converts a text compared with a number.
 QString postgresCastFor(const QVariant& value) {
     switch (value.metaType().id()) {
     case QMetaType::Int:
@@ -335,9 +337,6 @@ QString postgresCastFor(const QVariant& value) {
     case QMetaType::Double:
     case QMetaType::Float:
         return QStringLiteral("numeric");
-    case QMetaType::QString:
-    case QMetaType::QChar:
-        return QStringLiteral("text");
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         return QStringLiteral("timestamp");

@@ -94,17 +94,25 @@ void Query::run(bool select) {
         for (const TranslatedStatement& st : statements) {
             m_query = QSqlQuery(m_db);
             m_query.setForwardOnly(true);
-            if (!m_query.prepare(st.text))
-                throw statementError(m_query, st.text);
-            for (const QString& name : st.parameterNames) {
-                const auto it = m_params.constFind(name);
-                if (it == m_params.constEnd())
-                    throw DbError(
-                        QStringLiteral("Parâmetro :%1 sem valor.\n%2").arg(name, st.text));
-                m_query.addBindValue(toEngine(*it));
-            }
             qCDebug(lcDb).noquote() << st.text;
-            if (!m_query.exec())
+            // Without parameters the text runs as it is (PostgreSQL cannot prepare every
+            // statement, SET ROLE among them).
+            bool ok = false;
+            if (st.parameterNames.isEmpty()) {
+                ok = m_query.exec(st.text);
+            } else {
+                if (!m_query.prepare(st.text))
+                    throw statementError(m_query, st.text);
+                for (const QString& name : st.parameterNames) {
+                    const auto it = m_params.constFind(name);
+                    if (it == m_params.constEnd())
+                        throw DbError(
+                            QStringLiteral("Parâmetro :%1 sem valor.\n%2").arg(name, st.text));
+                    m_query.addBindValue(toEngine(*it));
+                }
+                ok = m_query.exec();
+            }
+            if (!ok)
                 throw statementError(m_query, st.text);
             m_rowsAffected = m_query.numRowsAffected();
         }
@@ -172,6 +180,23 @@ QVariant Query::value(int column) const {
 
 int Query::columnCount() const {
     return m_buffered ? (m_rows.isEmpty() ? 0 : m_rows.first().count()) : m_query.record().count();
+}
+
+QStringList Query::columnNames() const {
+    const QSqlRecord rec =
+        m_buffered ? (m_rows.isEmpty() ? QSqlRecord() : m_rows.first()) : m_query.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names.append(rec.fieldName(i));
+    return names;
+}
+
+QVariantMap Query::row() const {
+    QVariantMap values;
+    const QStringList names = columnNames();
+    for (int i = 0; i < names.size(); ++i)
+        values.insert(names[i].toUpper(), value(i));
+    return values;
 }
 
 void Query::close() {

@@ -43,6 +43,9 @@ public:
     QVariant value(const QString& field) const;
     QVariant value(int column) const;
     int columnCount() const;
+    QStringList columnNames() const;
+    // The current row as column name (upper case) → value.
+    QVariantMap row() const;
     int rowsAffected() const { return m_rowsAffected; }
     void close();
 

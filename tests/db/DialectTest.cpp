@@ -1,6 +1,7 @@
 #include "db/Dialect.h"
 #include "db/DbError.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using namespace zenta::db;
@@ -82,7 +83,7 @@ TEST(Dialect, PlaceholdersArePositionalAndTypedOnPostgres) {
     EXPECT_EQ(sqlite.parameterNames, (QStringList{"a", "b", "a", "d", "missing"}));
 
     const auto pg = translate(text, Engine::PostgreSQL, bound).first();
-    EXPECT_EQ(pg.text, QStringLiteral("SELECT ?::numeric, ?::text, ?::numeric, ?::timestamp, "
+    EXPECT_EQ(pg.text, QStringLiteral("SELECT ?::numeric, ?, ?::numeric, ?::timestamp, "
                                       "x::text FROM t WHERE y = ?"));
 }
 

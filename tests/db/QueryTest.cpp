@@ -51,35 +51,40 @@ TEST_P(QueryTest, OracleFormsRunOnTheEngine) {
 TEST_P(QueryTest, NamedParametersDatesAndDeleteWithoutFrom) {
     const QDateTime when(QDate(2026, 3, 1), QTime(23, 59, 58));
     Query ins;
-    ins.add(QStringLiteral("INSERT INTO ZENTA.CLAUSULA_IN (CHAVE, NUMERO, DATA, CARACTER)"));
-    ins.add(QStringLiteral("VALUES (:chave, :chave * 10, :data, :texto)"));
-    ins.bind(QStringLiteral("CHAVE"), 3);
+    ins.add(QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, "
+                           "ID_LINHA_PRODUCAO, DATA_CRIACAO, STRING_PLC)"));
+    ins.add(QStringLiteral("VALUES (:id, :id * 10, :data, :texto)"));
+    ins.bind(QStringLiteral("ID"), 3);
     ins.bind(QStringLiteral("data"), when);
     ins.bind(QStringLiteral("texto"), QStringLiteral("0001234567"));
     ins.exec();
     EXPECT_EQ(ins.rowsAffected(), 1);
 
     Query q;
-    q.add(QStringLiteral("SELECT NUMERO, DATA, CARACTER FROM ZENTA.CLAUSULA_IN WHERE CHAVE = :c"));
+    q.add(QStringLiteral("SELECT ID_LINHA_PRODUCAO, DATA_CRIACAO, STRING_PLC FROM "
+                         "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE ID_PRODUCAO_AUTOMATICA = :c"));
     q.bind(QStringLiteral("c"), 3);
     q.open();
     ASSERT_FALSE(q.eof());
-    EXPECT_EQ(q.value(QStringLiteral("numero")).toInt(), 30);
-    EXPECT_EQ(q.value(QStringLiteral("DATA")).toDateTime(), when);
-    EXPECT_EQ(q.value(QStringLiteral("CARACTER")).toString(), "0001234567"); // stays text
+    EXPECT_EQ(q.value(QStringLiteral("id_linha_producao")).toInt(), 30);
+    EXPECT_EQ(q.value(QStringLiteral("DATA_CRIACAO")).toDateTime(), when);
+    EXPECT_EQ(q.value(QStringLiteral("STRING_PLC")).toString(), "0001234567"); // stays text
     EXPECT_FALSE(q.next());
 
-    // A date bound as QDate compares with the stored date-time.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZENTA.CLAUSULA_IN WHERE DATA > :d"),
+    // A date bound as QDate compares with the stored date-time; trunc drops the time.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.PRODUCAO_AUTOMATICA "
+                                    "WHERE DATA_CRIACAO > :d AND TRUNC(DATA_CRIACAO) = :d"),
                      {{QStringLiteral("d"), QDate(2026, 3, 1)}})
                   .toInt(),
               1);
 
     Query del;
-    del.add(QStringLiteral("DELETE ZENTA.CLAUSULA_IN WHERE CHAVE = :Chave"));
-    del.bind(QStringLiteral("Chave"), 3);
+    del.add(
+        QStringLiteral("DELETE ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE ID_PRODUCAO_AUTOMATICA = :i"));
+    del.bind(QStringLiteral("i"), 3);
     del.exec();
-    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.PRODUCAO_AUTOMATICA")).toInt(),
+              0);
 }
 
 TEST_P(QueryTest, FailuresAreErrorsWithoutBoundValues) {

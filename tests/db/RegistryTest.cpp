@@ -26,10 +26,11 @@ TEST_P(RegistryTest, ThreadsWriteConcurrentlyThroughTheirOwnConnections) {
             try {
                 for (int i = 0; i < kRows; ++i) {
                     Query q(QStringLiteral("data_base")); // names compare without case
-                    q.add(QStringLiteral("INSERT INTO ZENTA.CLAUSULA_IN (CHAVE, NUMERO) "
-                                         "VALUES (:chave, :numero)"));
-                    q.bind(QStringLiteral("chave"), 100 + t);
-                    q.bind(QStringLiteral("numero"), i);
+                    q.add(QStringLiteral("INSERT INTO ZENTA_FIS.EMPRESA (CODIGO_EMPRESA, "
+                                         "RAZAO_SOCIAL, SIF) VALUES (:codigo, :nome, :sif)"));
+                    q.bind(QStringLiteral("codigo"), 1000 * (t + 1) + i);
+                    q.bind(QStringLiteral("nome"), QStringLiteral("Thread %1").arg(t));
+                    q.bind(QStringLiteral("sif"), 100 + t);
                     q.exec();
                 }
                 threadConnections[t] = QStringList{ConnectionRegistry::database().connectionName()};
@@ -45,12 +46,12 @@ TEST_P(RegistryTest, ThreadsWriteConcurrentlyThroughTheirOwnConnections) {
     EXPECT_EQ(hookRuns, kThreads);
 
     Query q;
-    q.add(QStringLiteral("SELECT CHAVE, COUNT(*) N, COUNT(DISTINCT NUMERO) D FROM "
-                         "ZENTA.CLAUSULA_IN GROUP BY CHAVE ORDER BY CHAVE"));
+    q.add(QStringLiteral("SELECT SIF, COUNT(*) N, COUNT(DISTINCT CODIGO_EMPRESA) D FROM "
+                         "ZENTA_FIS.EMPRESA WHERE SIF >= 100 GROUP BY SIF ORDER BY SIF"));
     q.open();
     for (int t = 0; t < kThreads; ++t, q.next()) {
         ASSERT_FALSE(q.eof());
-        EXPECT_EQ(q.value(QStringLiteral("CHAVE")).toInt(), 100 + t);
+        EXPECT_EQ(q.value(QStringLiteral("SIF")).toInt(), 100 + t);
         EXPECT_EQ(q.value(QStringLiteral("N")).toInt(), kRows);
         EXPECT_EQ(q.value(QStringLiteral("D")).toInt(), kRows);
     }

@@ -141,10 +141,14 @@ TEST(DataModuleLocalizer, AbsentFileLeavesItInactivePresentFileSelectsSecondLang
 
 TEST(DataModuleLanguage, IndexOutsideTheThreeLanguagesSelectsPortuguese) {
     TsiLangDispatcher d;
-    for (int index : {1, 2, 3})
-        d.setActiveLanguage(index), EXPECT_EQ(d.activeLanguage(), index);
-    for (int index : {0, 4, -1})
-        d.setActiveLanguage(index), EXPECT_EQ(d.activeLanguage(), 1);
+    for (int index : {1, 2, 3}) {
+        d.setActiveLanguage(index);
+        EXPECT_EQ(d.activeLanguage(), index);
+    }
+    for (int index : {0, 4, -1}) {
+        d.setActiveLanguage(index);
+        EXPECT_EQ(d.activeLanguage(), 1);
+    }
 }
 
 TEST(RelogioServidor, ThreeHoursEitherWayStillOpens) {

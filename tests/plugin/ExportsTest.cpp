@@ -111,14 +111,15 @@ TEST_P(Exports, ModelessWindowFreesItselfModalOneIsFreedByTheExport) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(modeless.isNull());
 
-    QPointer<QWidget> modal;
+    QString modal;
     QTimer::singleShot(0, [&] {
-        modal = QApplication::activeModalWidget();
-        if (modal)
-            modal->close();
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            modal = w->objectName();
+            w->close();
+        }
     });
     plugin.exF(nullptr, 1); // the clocks agree: shown modally until closed
-    EXPECT_FALSE(modal.isNull() && modal->objectName() != "F_ProducaoAutomatizada");
+    EXPECT_EQ(modal, "F_ProducaoAutomatizada");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stationWindow(), nullptr);
 }

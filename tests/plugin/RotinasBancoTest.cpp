@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "schema/Schema.h"
 
 #include <QBuffer>
 #include <QSysInfo>
@@ -80,8 +81,8 @@ TEST_P(RotinasBanco, ValueOfFieldAndConfiguration) {
     EXPECT_TRUE(
         RetornaValorCampo(tabela, campo, chave, QStringLiteral("RAZAO_SOCIAL = 'X'"), 5).isNull());
 
-    exec(QStringLiteral("UPDATE ZENTA.CONFIG_ZENTA SET UTILIZA_RENDIMENTO = 'S'"));
-    EXPECT_EQ(RetornaConfiguracao(QStringLiteral("UTILIZA_RENDIMENTO")).toString(), "S");
+    exec(QStringLiteral("UPDATE ZENTA.CONFIG_ZENTA SET UTILIZA_RENDIMENTO = 1"));
+    EXPECT_EQ(RetornaConfiguracao(QStringLiteral("UTILIZA_RENDIMENTO")).toInt(), 1);
 }
 
 TEST_P(RotinasBanco, ClausulaInPicksTheColumnByType) {
@@ -121,6 +122,7 @@ TEST_P(RotinasBanco, ClausulaInPicksTheColumnByType) {
 }
 
 TEST_P(RotinasBanco, SequencesAreTrimmedAndUnknownOnesNamed) {
+    schema::createSequence(database(), QStringLiteral("zenta.sq_teste"), 5);
     const double first = ProximoSequencial(QStringLiteral("  zenta.sq_teste  "));
     EXPECT_EQ(ProximoSequencial(QStringLiteral("ZENTA.SQ_TESTE")), first + 1);
 
@@ -150,7 +152,8 @@ TEST_P(RotinasBanco, SessionParametersAreReadOnceAndDeleted) {
 }
 
 TEST_P(RotinasBanco, LayoutUseIsStamped) {
-    exec(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP) VALUES (77)"));
+    exec(QStringLiteral(
+        "INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO) VALUES (77, 'Caixa')"));
     SetarDataUtilizacaoLayout(QStringLiteral("data_base"), 77);
     const QDateTime usado =
         scalar("SELECT DATA_UTILIZACAO FROM ZENTA_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = 77")

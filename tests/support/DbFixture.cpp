@@ -74,6 +74,7 @@ private:
                 qEnvironmentVariable("ZENTA_TEST_PG"), QStringLiteral("ZENTA_TEST_PG"));
             s.password = qEnvironmentVariable("ZENTA_DB_PASSWORD");
             m_maintenance = db::openConnection(s, QStringLiteral("zenta-test-maintenance"));
+            QSqlQuery(m_maintenance).exec(QStringLiteral("SET client_min_messages TO warning"));
         }
         QSqlQuery q(m_maintenance);
         if (!q.exec(sql))

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace zenta {
+
+// A hand-over field: one text written by a device handler on the UI thread and read by the
+// reader thread. Reads and writes replace the whole text under a lock; a waiting reader
+// sleeps until the text changes or it is woken to stop, so an idle station uses no CPU.
+class CampoTroca {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    void set(const QString& texto);
+    QString get() const;
+    void clear() { set(QString()); }
+
+    // The polling loop of the original, without the spinning: returns at once with the current
+    // text when it changed since `visto` (start with kNuncaVisto), otherwise sleeps until it
+    // changes, the waiter is woken (`acorda`) or `ate` passes (monotonic clock). Returns false,
+    // leaving `texto` alone, when `parar()` holds or the time is up.
+    static constexpr quint64 kNuncaVisto = ~quint64{0};
+    bool proximo(quint64& visto, QString& texto, const std::function<bool()>& parar,
+                 std::optional<Clock::time_point> ate = std::nullopt) const;
+
+    // Wakes every waiter so that it checks its stop condition.
+    void acorda();
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_mudou;
+    QString m_texto;
+    quint64 m_geracao = 0;
+};
+
+} // namespace zenta

@@ -1,0 +1,178 @@
+// The statement texts of the station window's queries. The reader thread copies the ones it
+// runs (CriaQuerys); every text goes through the dialect translation when it runs.
+
+#include "EstacaoProducao.h"
+
+#include <QHash>
+
+namespace zenta {
+
+namespace {
+
+// The columns of an automated line, as Q_Empresa lists them.
+const char* const kColunasLinha =
+    "l.id_linha_producao, l.codigo_empresa, l.descricao, l.codigo_almoxarifado_producao, "
+    "l.fornecedor_esteira_automat, l.utiliza_esteira_automatizada, l.id_layout_pre_etq_produto, "
+    "l.id_layout_pre_etq_quantidade layout_pre_etq_quantidade, l.tipo_processo, "
+    "l.codigo_fabrica, l.desativar_controle_pc_produz, l.permite_selecionar_op, "
+    "l.lote_abate_etiqueta_op_destino, l.informar_qtde_pecas, l.possui_etapas_producao, "
+    "l.localiza_op_said_prod_codbarra, l.identifica_produto_produzir, "
+    "l.permite_alt_dt_impres_sd_prd, l.id_layout_etq_entrada_desossa, l.id_layout_pre_etq_erro, "
+    "l.imprime_etiqueta_erro, l.timeout_pesagem, l.host_automatizacao, l.port_automatizacao";
+
+// Active automated lines of permitted companies assigned to the connected user.
+const char* const kLinhasDoUsuario =
+    " from zenta_pcp.linha_producao l"
+    " join zenta_fis.empresa e on e.codigo_empresa = l.codigo_empresa"
+    " join zenta_pcp.usuario_linha_producao u on u.id_linha_producao = l.id_linha_producao"
+    " where e.codigo_empresa in (select ep.codigo_empresa from zenta.empresas_permitidas ep)"
+    " and l.ativa = 1"
+    " and l.utiliza_esteira_automatizada = 1"
+    " and u.usuario = trim(user)";
+
+QString linhasDoFornecedor(const char* fornecedor) {
+    return QStringLiteral("select /*PRG #8214*/ l.id_linha_producao, l.codigo_empresa, "
+                          "l.descricao, l.timeout_pesagem, l.host_automatizacao, "
+                          "l.port_automatizacao") +
+           QLatin1String(kLinhasDoUsuario) +
+           QStringLiteral(" and l.fornecedor_esteira_automat = '%1' order by l.descricao")
+               .arg(QLatin1String(fornecedor));
+}
+
+QHash<QString, QString> criaConsultas() {
+    QHash<QString, QString> c;
+    c.insert(QStringLiteral("Q_Empresa"),
+             QStringLiteral(
+                 "select /*PRG #8214*/ 0 id_linha_producao, 1 codigo_empresa, 'TODAS' descricao, "
+                 "null codigo_almoxarifado_producao, null fornecedor_esteira_automat, "
+                 "1 utiliza_esteira_automatizada, null id_layout_pre_etq_produto, "
+                 "null layout_pre_etq_quantidade, null tipo_processo, null codigo_fabrica, "
+                 "null desativar_controle_pc_produz, null permite_selecionar_op, "
+                 "null lote_abate_etiqueta_op_destino, null informar_qtde_pecas, "
+                 "null possui_etapas_producao, null localiza_op_said_prod_codbarra, "
+                 "null identifica_produto_produzir, null permite_alt_dt_impres_sd_prd, "
+                 "null id_layout_etq_entrada_desossa, null id_layout_pre_etq_erro, "
+                 "1 imprime_etiqueta_erro, 7000 timeout_pesagem, null host_automatizacao, "
+                 "null port_automatizacao from dual"
+                 " union select ") +
+                 QLatin1String(kColunasLinha) + QLatin1String(kLinhasDoUsuario) +
+                 QStringLiteral(" order by 3"));
+
+    c.insert(QStringLiteral("Q_LinhaProducao"),
+             QStringLiteral("select /*PRG #8214*/ ") + QLatin1String(kColunasLinha) +
+                 QStringLiteral(", l.id_layout_pre_etq_quantidade") +
+                 QLatin1String(kLinhasDoUsuario) +
+                 QStringLiteral(" and l.id_linha_producao = :id_linha_producao"));
+
+    c.insert(QStringLiteral("Q_ValidaTodasLinhasAplipack"), linhasDoFornecedor("Aplipack"));
+    c.insert(QStringLiteral("Q_ValidaTodasLinhasTorfresma"), linhasDoFornecedor("Torfresma"));
+
+    // Records of a pre-label carry its box; the others only what the station knew.
+    const QString tara = QStringLiteral(
+        "case when nvl(pr.tara_producao, 0) = 0 then le.tara_total else pr.tara_producao end");
+    const QString filtro = QStringLiteral(
+        " and trunc(pa.data_criacao) = :data_criacao"
+        " and (:id_linha_producao = 0 or nvl(pa.id_linha_producao, 0) = :id_linha_producao)");
+    c.insert(
+        QStringLiteral("MainTable"),
+        QStringLiteral(
+            "select /*PRG #8214*/ pa.id_producao_automatica, "
+            "cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, pa.id_linha_producao, "
+            "pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta, "
+            "nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa, le.peso + ") +
+            tara + QStringLiteral(" peso, ") + tara +
+            QStringLiteral(" tara, nvl(le.peso, pe.peso_liquido) peso_liquido, "
+                           "pr.codigo_produto, pr.descricao descproduto, le.quantidade qtd_pecas"
+                           " from zenta_pcp.producao_automatica pa"
+                           " left join zenta_pcp.pre_etiqueta pe"
+                           " on pe.id_pre_etiqueta = pa.id_pre_etiqueta"
+                           " left join zenta_ven.produto pr"
+                           " on pr.sequencial_produto = pe.sequencial_produto"
+                           " left join zenta_pcp.lote_entrada le"
+                           " on le.id_lote_entrada = pa.id_lote_entrada"
+                           " where pa.origem_automatica = 1 and pa.id_pre_etiqueta is not null") +
+            filtro +
+            QStringLiteral(" union all select pa.id_producao_automatica, null, "
+                           "pa.id_linha_producao, pa.data_criacao, pa.mensagem_erro, null, "
+                           "pa.id_tabela_pcp, null, null, null, null, null, null, null"
+                           " from zenta_pcp.producao_automatica pa"
+                           " where pa.id_pre_etiqueta is null") +
+            filtro + QStringLiteral(" order by 1 desc"));
+
+    c.insert(QStringLiteral("Q_Processo"),
+             QStringLiteral(
+                 "select /*PRG #8214*/ lpp.id_linha_producao_processo, lpp.id_linha_producao, "
+                 "lpp.id_processo, p.descricao descricao_processo, lpp.sequencia, "
+                 "p.pesagem_entrada, case when p.pesagem_entrada = 'A' then 'Automática' "
+                 "else 'Manual' end descricao_entrada, p.pesagem_saida, "
+                 "case when p.pesagem_saida = 'A' then 'Automática' else 'Manual' end "
+                 "descricao_saida, lpp.agrupar, lpp.imprimir_etiqueta, lpp.codigo_almoxarifado, "
+                 "(select count(*) from zenta_pcp.linha_producao_processo irmao"
+                 " where irmao.id_linha_producao = lpp.id_linha_producao"
+                 " and irmao.agrupar = lpp.agrupar) possui_processo_irmao"
+                 " from zenta_pcp.linha_producao_processo lpp"
+                 " join zenta_pcp.processo p on p.id_processo = lpp.id_processo"
+                 " where lpp.id_linha_producao = :id_linha_producao"
+                 " and p.pesagem_saida = 'M'"
+                 " order by lpp.sequencia"));
+
+    c.insert(QStringLiteral("Q_Parametros"),
+             QStringLiteral(
+                 "select /*PRG #8214*/ t.producao, t.reprocessamento, t.reclassificacao, "
+                 "t.miudos, t.desossa, to_char(t.hora_inicio_dia, 'HH24:MI') hora_inicio_dia, "
+                 "to_char(sysdate, 'HH24:MI') hora_transacao, t.atualiza_tara_embalagem, "
+                 "t.informar_layout_reprocesso, t.impressao_automatica_producao, "
+                 "t.impressao_automatica_miudos, t.impressao_automatica_tendal, "
+                 "t.sql_carne_com_osso, t.utiliza_estocagem_producao, "
+                 "t.utiliza_estocagem_miudos, t.tipo_mov_industrializado, t.tara_carretilha, "
+                 "t.tara_gancheira, t.desmontar_pallet_ler_etq_exp, "
+                 "nvl(pp.habilitado_ue, 0) habilitado_ue, p.imprime_lote_abate_testeira, "
+                 "t.utiliza_controle_paradas, t.id_motivo_estorno, p.imprime_empresa, "
+                 "nvl(e.sif, 0) sif"
+                 " from zenta_pcp.parametros t"
+                 " join zenta_fis.empresa e on e.codigo_empresa = t.codigo_empresa"
+                 " left join zenta_pcp.parametro_numero_etiqueta p"
+                 " on p.codigo_empresa = t.codigo_empresa"
+                 " left join zenta_pec.parametros pp on pp.codigo_empresa = t.codigo_empresa"
+                 " where t.codigo_empresa = :codigo_empresa"));
+
+    c.insert(
+        QStringLiteral("Q_ParametrosProducao"),
+        QStringLiteral("select /*PRG #8214*/ p.id_parametro_balanca, p.estacao, p.codigo_empresa, "
+                       "pbi.id_parametro_balanca_item, nvl(pbi.porta, p.porta) porta, "
+                       "p.porta_impressora_1, p.porta_impressora_2, b.nome_modelo_balanca"
+                       " from zenta_pcp.parametro_balanca p"
+                       " left join zenta_pcp.parametro_balanca_item pbi"
+                       " on pbi.id_parametro_balanca = p.id_parametro_balanca"
+                       " and nvl(pbi.padrao, 1) = 1"
+                       " left join zenta_pcp.balanca b on b.id_balanca = pbi.id_balanca"
+                       " where p.estacao = :nome_estacao and p.codigo_empresa = :codigo_empresa"));
+
+    c.insert(QStringLiteral("Q_InsereProducao_Automatica"),
+             QStringLiteral(
+                 "insert /*PRG #8214*/ into zenta_pcp.producao_automatica "
+                 "(id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, "
+                 "data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro, "
+                 "id_tabela_pcp) values (:id_producao_automatica, :id_linha_producao, "
+                 ":id_pre_etiqueta, :id_lote_entrada, :data_producao, sysdate, user, "
+                 ":string_plc, :mensagem_erro, :id_tabela_pcp)"));
+
+    // Pre-label by its alphanumeric code (Aplipack) and by its number (reader lines).
+    const QString preEtiqueta =
+        QStringLiteral("select /*PRG #8214*/ pe.id_pre_etiqueta, pe.id_linha_producao, "
+                       "pe.amostra, pe.data_coleta_amostra from zenta_pcp.pre_etiqueta pe ");
+    c.insert(QStringLiteral("PreEtiquetaPorCodigo"),
+             preEtiqueta + QStringLiteral("where pe.id_alfa = :vIdAlfanumerico"));
+    c.insert(QStringLiteral("PreEtiquetaPorNumero"),
+             preEtiqueta + QStringLiteral("where pe.id_pre_etiqueta = :id_pre_etiqueta"));
+    return c;
+}
+
+} // namespace
+
+QString EstacaoProducao::consulta(const QString& nome) {
+    static const QHash<QString, QString> consultas = criaConsultas();
+    return consultas.value(nome);
+}
+
+} // namespace zenta

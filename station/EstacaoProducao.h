@@ -1,0 +1,172 @@
+#pragma once
+
+#include "CampoTroca.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QVariantMap>
+#include <atomic>
+#include <functional>
+
+namespace zenta {
+
+class GradeProducao;
+class TThreadLeitura;
+
+// One row of a query; column names in upper case.
+using Registro = QVariantMap;
+
+// The production station without its widgets: what the operator picked, the start/stop state,
+// the hand-over fields the device handlers fill and the reader thread reads, the conveyor
+// sockets, and the services the reader thread asks of the window (log, progress line, grid
+// refresh, error labels). Lives on the UI thread; the window is a view over it and tests drive
+// it directly.
+class EstacaoProducao : public QObject {
+    Q_OBJECT
+public:
+    explicit EstacaoProducao(QObject* parent = nullptr);
+    ~EstacaoProducao() override;
+
+    // ---- what the window shows and the operator picks (UI thread)
+    // Loads the lines, the server date, the station name and the company parameters.
+    void FormShow();
+    const QList<Registro>& linhas() const { return m_linhas; }
+    int indiceLinha() const { return m_indiceLinha; }
+    // Moves the current line row (Q_EmpresaAfterScroll): reloads the processes of the line.
+    void setIndiceLinha(int indice);
+    // A copy of the current line row; empty before FormShow. Safe from any thread.
+    Registro linhaAtual() const;
+    QDate dataProducao() const;
+    void setDataProducao(const QDate& data);
+    QString nomeEstacao() const;
+    void setNomeEstacao(const QString& nome); // tests; FormShow sets it from the computer
+    bool reiniciaAutomaticamente() const { return m_reinicia; } // cbReiniciaThread; any thread
+    void setReiniciaAutomaticamente(bool reinicia) { m_reinicia = reinicia; }
+    bool monitorar() const { return m_monitorar; } // cbMonitorar
+    void setMonitorar(bool monitorar) { m_monitorar = monitorar; }
+    // The window caption for the current line's supplier.
+    QString titulo() const;
+
+    // ---- start and stop (UI thread)
+    // HabilitarBotaoInicio: station name, line and date all present.
+    bool podeIniciar() const;
+    bool rodando() const { return m_rodando; } // button caption "Parar"
+    QString progresso() const { return m_progresso; }
+    // The progress text of a stopped station (shown in red).
+    static QString textoParado();
+    void btnInicioClick(); // also F10 (when podeIniciar) and the restart timer
+    void ControlarProcesso(int Acao);
+    void ExecutarDepoisThread(TThreadLeitura* thread);
+    // Stops the station and waits for the reader thread to end, running the calls it queues.
+    void FormClose();
+    TThreadLeitura* ThreadLeituraAtual() const { return m_thread; }
+    // The Asuan restart timer (25 minutes); tests shorten it.
+    QTimer& TimerThread() { return m_timer; }
+
+    // ---- services to the reader thread (any thread; carried to the UI thread in call order)
+    void Monitoragem(const QString& FMsg);
+    void mostraProgresso(const QString& texto);
+    void pedeAtualizacaoGrade();
+    // Prints error labels for a failed box; false when it could not.
+    bool ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa);
+    // Installed by the label layer; without it no error label is printed.
+    void setImpressaoErro(std::function<bool(int, double, const QString&)> imprime);
+
+    // ---- grid (UI thread)
+    GradeProducao* grade() const { return m_grade; }
+    void btnatualizarClick();
+
+    // ---- hand-over fields (written by the device handlers, read by the reader thread)
+    CampoTroca vRetornoComPortLeitor;
+    CampoTroca vRetornoComPortBalanca;
+    CampoTroca vRetornossClientBalanca;
+    CampoTroca vRetornossClientAutomatizacao;
+    CampoTroca vRetornossServerAutomatizacao;
+    void acordaCampos();
+
+    std::atomic<bool> vErroThread{false};
+    std::atomic<bool> vReiniciaThread{false};
+    std::atomic<int> codControleConexao{10};
+    std::atomic<int> codigoSIF{0};
+    // The last conveyor message taken (Aplipack, Torfresma); outlives the reader threads and is
+    // used only by the current one.
+    QString vControleValor;
+
+    // ---- what the reader thread reads (copies; safe from any thread)
+    // The statement text of the window's query `nome` (Q_LinhaProducao, Q_Aux, ...).
+    static QString consulta(const QString& nome);
+    Registro parametros() const;         // Q_Parametros
+    Registro parametrosProducao() const; // Q_ParametrosProducao
+    QList<Registro> processos() const;   // Q_Processo
+    QList<Registro> validaTodasLinhasAplipack() const;
+    QList<Registro> validaTodasLinhasTorfresma() const;
+
+    // ---- conveyor links (UI thread). The reader thread opens them when it is built and
+    // closes them through `fechaEsteira`, which may be called from any thread.
+    QTcpSocket* ssClientAutomatizacao() const { return m_cliente; }
+    QTcpServer* ssServerAutomatizacao() const { return m_servidor; }
+    // Aplipack: connects to host:port; true when connected within the check time.
+    bool abreClienteEsteira(const QString& host, quint16 porta);
+    // Torfresma: listens on port (address from the settings, all interfaces by default); only
+    // connections from `hostPermitido` are accepted when it is set.
+    bool abreServidorEsteira(quint16 porta, const QString& hostPermitido);
+    void fechaEsteira();
+    // Closes the links on behalf of the thread that opened them (any thread): nothing when a
+    // newer thread has taken over.
+    void fechaEsteiraDe(const TThreadLeitura* dono);
+    // Torfresma reply on the first connection, only while a conveyor is connected (any thread).
+    void respondeEsteira(const QString& texto);
+    bool esteiraConectada() const; // a Torfresma conveyor is connected (UI thread)
+
+Q_SIGNALS:
+    void linhasCarregadas();
+    void linhaMudou(int indice);
+    void dataMudou(const QDate& data);
+    void progressoMudou(const QString& texto);
+    void estadoMudou(); // rodando(), podeIniciar(), titulo()
+    void logLimpo();
+    void linhaLog(const QString& linha); // a time-stamped line for the progress log
+    // Asks the window to show a warning box (peripheral warnings); shown modally.
+    void advertencia(const QString& mensagem);
+
+private:
+    void iniciaThread();
+    void carregaParametros();
+    void ssClientAutomatizacaoRead();
+    void ssServerAutomatizacaoClientRead(QTcpSocket* conexao);
+    void novaConexaoEsteira();
+
+    QList<Registro> m_linhas;
+    int m_indiceLinha = -1;
+    QDate m_data;
+    QString m_nomeEstacao;
+    std::atomic<bool> m_reinicia{false};
+    std::atomic<bool> m_monitorar{false};
+    bool m_rodando = false;
+    QString m_progresso;
+    TThreadLeitura* m_thread = nullptr;
+    QTimer m_timer;
+    GradeProducao* m_grade = nullptr;
+
+    mutable QMutex m_mutex; // guards the copies below, read by the reader thread
+    Registro m_linhaAtual;
+    Registro m_parametros;
+    Registro m_parametrosProducao;
+    QList<Registro> m_processos;
+    QList<Registro> m_todasAplipack;
+    QList<Registro> m_todasTorfresma;
+    std::function<bool(int, double, const QString&)> m_impressaoErro;
+
+    QPointer<QTcpSocket> m_cliente;
+    QPointer<QTcpServer> m_servidor;
+    QString m_hostPermitido;
+    QList<QPointer<QTcpSocket>> m_conexoes;
+};
+
+} // namespace zenta

@@ -1,0 +1,138 @@
+// GetValue: the box string of the next box, from the line's conveyor or reader and scale.
+
+#include "ThreadLeitura.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+namespace zenta {
+
+namespace {
+
+// A number field of a conveyor message that must be one; otherwise the cycle ends with the
+// general error.
+double numeroObrigatorio(const QString& campo, const char* nome) {
+    bool ok = false;
+    const double valor = campo.trimmed().toDouble(&ok);
+    if (!ok)
+        throw db::DbError(
+            QStringLiteral("Valor inválido no campo %1 da mensagem da esteira: \"%2\"")
+                .arg(QLatin1String(nome), campo));
+    return valor;
+}
+
+bool soZeros(const QString& texto) {
+    for (QChar c : texto)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString TThreadLeitura::GetValue() {
+    vERRO.clear();
+    Monitoragem(QStringLiteral("Inicio GetValue"));
+    if (vEsteira == QLatin1String("Aplipack"))
+        return GetValueAplipack();
+    if (vEsteira == QLatin1String("Torfresma"))
+        return GetValueTorfresma();
+    return GetValueLeitorBalanca();
+}
+
+QString TThreadLeitura::GetValueAplipack() {
+    CampoTroca& campo = m_estacao->vRetornossClientAutomatizacao;
+    const auto parar = [this] {
+        return pararPedido();
+    };
+    QString mensagem;
+    quint64 visto = CampoTroca::kNuncaVisto;
+    QString texto;
+    while (campo.proximo(visto, texto, parar)) {
+        mensagem = texto.trimmed();
+        if (!mensagem.isEmpty() && mensagem != m_estacao->vControleValor)
+            break;
+        mensagem.clear();
+    }
+    Monitoragem(QStringLiteral("Retorno PLC: ") + mensagem);
+    if (pararPedido())
+        return {};
+    if (mensagem.contains(QLatin1String("NO LEIDO"))) {
+        erro(Erro::E0023);
+        m_estacao->vControleValor = mensagem; // taken once
+        return {};
+    }
+    m_estacao->vControleValor = mensagem;
+
+    const QString codigo = mensagem.mid(2, 7);
+    const QString produto = mensagem.mid(10, 6);
+    const QString pecas = mensagem.mid(16, 3);
+    const QString peso = mensagem.mid(20, 5);
+
+    if (codigo.trimmed().isEmpty() || soZeros(codigo.trimmed())) {
+        erro(Erro::E0001);
+        return {};
+    }
+    double gramas = 0;
+    if (peso.trimmed().isEmpty() || (gramas = numeroObrigatorio(peso, "peso") * 1000) == 0) {
+        erro(Erro::E0002);
+        return {};
+    }
+
+    db::Query a;
+    a.add(consulta(QStringLiteral("PreEtiquetaPorCodigo")));
+    a.bind(QStringLiteral("vIdAlfanumerico"), codigo);
+    a.open();
+    if (a.eof()) {
+        erro(Erro::E0004);
+        return {};
+    }
+    const qint64 idPreEtiqueta = a.value(QStringLiteral("id_pre_etiqueta")).toLongLong();
+    vLinhaProducao = a.value(QStringLiteral("id_linha_producao")).toInt();
+    if (!abreLinhaProducao(vLinhaProducao)) {
+        erro(Erro::E0014);
+        return {};
+    }
+    vImprimiEtiquetaErro = linhaProducao.value(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
+
+    const double codigoProduto = numeroObrigatorio(produto, "produto");
+    return CompletaZerosEsquerda(QString::number(static_cast<qint64>(codigoProduto)), 9) +
+           CompletaZerosEsquerda(QString::number(idPreEtiqueta), 10) + QStringLiteral("R1") +
+           pecas + QLatin1Char('%') + QString::number(gramas, 'g', 15) + QLatin1Char('g');
+}
+
+QString TThreadLeitura::GetValueTorfresma() {
+    CampoTroca& campo = m_estacao->vRetornossServerAutomatizacao;
+    const auto parar = [this] {
+        return pararPedido();
+    };
+    static const std::pair<const char*, Erro> marcas[] = {{"ERRO1", Erro::E0024},
+                                                          {"ERRO2", Erro::E0025},
+                                                          {"ERRO3", Erro::E0026},
+                                                          {"ERRO4", Erro::E0027}};
+
+    QString mensagem;
+    quint64 visto = CampoTroca::kNuncaVisto;
+    QString texto;
+    for (;;) {
+        if (!campo.proximo(visto, texto, parar))
+            return {};
+        mensagem = texto.trimmed();
+        for (const auto& [marca, codigo] : marcas) {
+            if (mensagem.contains(QLatin1String(marca))) {
+                erro(codigo);
+                m_estacao->vControleValor.clear();
+                campo.clear();
+                break;
+            }
+        }
+        if (!mensagem.isEmpty() && mensagem != m_estacao->vControleValor)
+            break;
+    }
+    const QString resultado = mensagem != FStringAnterior ? mensagem : QString();
+    m_estacao->vControleValor = mensagem;
+    Monitoragem(QStringLiteral("FStringAnterior   = ") + FStringAnterior);
+    Monitoragem(QStringLiteral("String Lida Atual = ") + mensagem);
+    return resultado;
+}
+
+} // namespace zenta
