@@ -65,11 +65,6 @@ void prepareSqlite(QSqlDatabase& db, const ConnectionSettings& s) {
 
 } // namespace
 
-bool sqliteAutocommit(const QSqlDatabase& db) {
-    sqlite3* handle = sqliteHandleOf(db);
-    return handle && sqlite3_get_autocommit(handle) != 0;
-}
-
 QSqlDatabase openConnection(const ConnectionSettings& s, const QString& connectionName) {
     QSqlDatabase db;
     if (s.engine == Engine::SQLite) {

@@ -24,9 +24,6 @@ Engine engineOf(const QSqlDatabase& db);
 // another thread can open one like it.
 ConnectionSettings settingsOf(const QSqlDatabase& db);
 
-// True when a SQLite connection is outside any transaction (always false for others).
-bool sqliteAutocommit(const QSqlDatabase& db);
-
 // Resolves "Data_Base" per thread. The thread that adopts a connection (the UI thread,
 // through DBSync) uses that connection; every other thread gets a connection of its own,
 // opened with the same settings on first use, prepared by the session hook, and closed and

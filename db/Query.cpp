@@ -77,19 +77,6 @@ void Query::run(bool select) {
     if (select && statements.size() != 1)
         throw DbError(QStringLiteral("A consulta deve ser uma única instrução SELECT.\n") + text());
 
-    // A sequence value in SQLite is a write inside a read: take the write lock first so
-    // that a concurrent writer makes us wait instead of failing.
-    bool ownTransaction = false;
-    if (engine == Engine::SQLite && sqliteAutocommit(m_db)) {
-        for (const TranslatedStatement& st : statements)
-            ownTransaction = ownTransaction || st.text.contains(QLatin1String("nextval('"));
-    }
-    if (ownTransaction) {
-        QSqlQuery begin(m_db);
-        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw statementError(begin, QStringLiteral("BEGIN IMMEDIATE"));
-    }
-
     try {
         for (const TranslatedStatement& st : statements) {
             m_query = QSqlQuery(m_db);
@@ -118,35 +105,14 @@ void Query::run(bool select) {
         }
         if (select)
             m_onRow = m_query.next();
-        if (ownTransaction) {
-            // The commit ends the statement: keep its rows first.
-            if (select) {
-                m_buffered = true;
-                for (; m_onRow; m_onRow = m_query.next())
-                    m_rows.append(m_query.record());
-                m_query = QSqlQuery();
-                m_onRow = !m_rows.isEmpty();
-            }
-            QSqlQuery commit(m_db);
-            if (!commit.exec(QStringLiteral("COMMIT")))
-                throw statementError(commit, QStringLiteral("COMMIT"));
-        }
     } catch (...) {
         m_query = QSqlQuery();
         m_onRow = false;
-        if (ownTransaction) {
-            QSqlQuery rollback(m_db);
-            rollback.exec(QStringLiteral("ROLLBACK"));
-        }
         throw;
     }
 }
 
 bool Query::next() {
-    if (m_buffered) {
-        m_onRow = m_onRow && ++m_rowIndex < m_rows.size();
-        return m_onRow;
-    }
     m_onRow = m_onRow && m_query.next();
     return m_onRow;
 }
@@ -165,26 +131,23 @@ QVariant Query::fromEngine(const QVariant& v) const {
 QVariant Query::value(const QString& field) const {
     if (!m_onRow)
         throw DbError(QStringLiteral("Consulta sem registro corrente ao ler %1.").arg(field));
-    const QSqlRecord rec = m_buffered ? m_rows.at(m_rowIndex) : m_query.record();
+    const QSqlRecord rec = m_query.record();
     const int i = rec.indexOf(field);
     if (i < 0)
         throw DbError(QStringLiteral("Campo %1 não encontrado.").arg(field));
-    return fromEngine(m_buffered ? rec.value(i) : m_query.value(i));
+    return fromEngine(m_query.value(i));
 }
 
 QVariant Query::value(int column) const {
     if (!m_onRow)
         throw DbError(QStringLiteral("Consulta sem registro corrente."));
-    return fromEngine(m_buffered ? m_rows.at(m_rowIndex).value(column) : m_query.value(column));
+    return fromEngine(m_query.value(column));
 }
 
-int Query::columnCount() const {
-    return m_buffered ? (m_rows.isEmpty() ? 0 : m_rows.first().count()) : m_query.record().count();
-}
+int Query::columnCount() const { return m_query.record().count(); }
 
 QStringList Query::columnNames() const {
-    const QSqlRecord rec =
-        m_buffered ? (m_rows.isEmpty() ? QSqlRecord() : m_rows.first()) : m_query.record();
+    const QSqlRecord rec = m_query.record();
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)
         names.append(rec.fieldName(i));
@@ -202,9 +165,6 @@ QVariantMap Query::row() const {
 void Query::close() {
     m_query = QSqlQuery();
     m_onRow = false;
-    m_buffered = false;
-    m_rows.clear();
-    m_rowIndex = 0;
     m_rowsAffected = 0;
 }
 

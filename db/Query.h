@@ -60,9 +60,6 @@ private:
     QHash<QString, QVariant> m_params; // lower-case names
     QSqlQuery m_query;
     bool m_onRow = false;
-    bool m_buffered = false; // rows of a SELECT that ran in a transaction of its own
-    QList<QSqlRecord> m_rows;
-    qsizetype m_rowIndex = 0;
     int m_rowsAffected = 0;
 };
 

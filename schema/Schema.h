@@ -18,7 +18,13 @@ void init(QSqlDatabase db);
 void upgrade(QSqlDatabase db);
 // Same as upgrade, but stops at `version` (tests of the upgrade path).
 void upgradeTo(QSqlDatabase db, int version);
-// Loads the demo plant (companies, logo, users, lines, ...) into a current database.
+// Loads the demo plant (companies, logo, users, lines, ...) into a current database. A
+// database that already has companies is left as it is.
 void loadDemo(QSqlDatabase db);
+
+// Creates a sequence that "schema.name.NEXTVAL" reaches on both engines (SQLite keeps its
+// sequences apart from the data files, see db/SqliteFunctions.cpp). An existing sequence is
+// left as it is. `name` is "schema.sequence".
+void createSequence(QSqlDatabase db, const QString& name, qint64 start = 1);
 
 } // namespace zenta::schema

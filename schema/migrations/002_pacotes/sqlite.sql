@@ -1,0 +1,1 @@
+-- SQLite: the host packages are C++ callbacks (db/SqliteFunctions.cpp); nothing to create.
