@@ -1,14 +1,11 @@
 #include "StationWindow.h"
 
-#include <QDialog>
+#include "station/ui/U_ProducaoAutomatizada.h"
 
 namespace zenta {
 
 QDialog* criaJanelaProducao() {
-    auto* janela = new QDialog;
-    janela->setObjectName(QStringLiteral("F_ProducaoAutomatizada"));
-    janela->setWindowTitle(QStringLiteral("Produção Automática"));
-    return janela;
+    return new TF_ProducaoAutomatizada;
 }
 
 } // namespace zenta

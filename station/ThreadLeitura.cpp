@@ -17,6 +17,14 @@ QVariant nuloNumerico() {
     return QVariant(QMetaType::fromType<double>());
 }
 
+// A text as a record column can hold it: cut to the column's size, and NUL characters (which a
+// conveyor may send, and PostgreSQL text cannot hold) shown as the replacement character.
+QString textoDoRegistro(const QString& texto) {
+    QString t = texto.left(kMaxTextoRegistro);
+    t.replace(QChar(0), QChar(QChar::ReplacementCharacter));
+    return t;
+}
+
 } // namespace
 
 QList<TThreadLeitura::Passo>& TThreadLeitura::passosDaCaixa() {
@@ -176,10 +184,10 @@ double TThreadLeitura::gravaRegistro(const QString& mensagem, int idLinha) {
     q.add(consulta(QStringLiteral("Q_InsereProducao_Automatica")));
     q.bind(QStringLiteral("id_producao_automatica"), id);
     q.bind(QStringLiteral("id_linha_producao"), idLinha);
-    q.bind(QStringLiteral("string_plc"), FRetorno.left(kMaxTextoRegistro));
+    q.bind(QStringLiteral("string_plc"), textoDoRegistro(FRetorno));
     q.bind(QStringLiteral("id_tabela_pcp"),
            numero_op.isEmpty() ? nuloNumerico() : QVariant(numero_op.toDouble()));
-    q.bind(QStringLiteral("mensagem_erro"), mensagem.left(kMaxTextoRegistro));
+    q.bind(QStringLiteral("mensagem_erro"), textoDoRegistro(mensagem));
     q.bind(QStringLiteral("id_pre_etiqueta"),
            temPreEtiqueta ? QVariant(preEtiqueta) : nuloNumerico());
     q.bind(QStringLiteral("id_lote_entrada"),

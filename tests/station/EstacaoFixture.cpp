@@ -1,0 +1,127 @@
+#include "EstacaoFixture.h"
+
+#include "db/Query.h"
+#include "plugin/RotinasBanco.h"
+#include "station/ThreadLeitura.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QThread>
+
+namespace zenta::test {
+
+namespace {
+
+void executa(const QString& sql, const QVariantMap& parametros = {}) {
+    db::Query q;
+    q.add(sql);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+}
+
+} // namespace
+
+void EstacaoTest::SetUp() {
+    DbTest::SetUp();
+    if (IsSkipped())
+        return;
+    estacao = std::make_unique<EstacaoProducao>();
+}
+
+void EstacaoTest::TearDown() {
+    if (estacao) {
+        estacao->FormClose();
+        estacao.reset();
+    }
+    TThreadLeitura::passosDaCaixa().clear();
+    DbTest::TearDown();
+}
+
+quint16 EstacaoTest::portaLivre() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+void EstacaoTest::criaPlanta(quint16 portaTorfresma, quint16 portaAplipack) {
+    const QString usuario = RetornaUsuario();
+    executa(QStringLiteral("INSERT INTO ZENTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) "
+                           "VALUES (1, 'Frigorífico Teste')"));
+    executa(QStringLiteral("INSERT INTO ZENTA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
+                           "VALUES (:u, 1)"),
+            {{QStringLiteral("u"), usuario}});
+    const std::tuple<int, const char*, const char*, quint16> linhas[] = {
+        {kLinhaTorfresma, "Linha Torfresma", "Torfresma", portaTorfresma},
+        {kLinhaAplipack, "Linha Aplipack", "Aplipack", portaAplipack},
+    };
+    for (const auto& [id, descricao, fornecedor, porta] : linhas) {
+        executa(QStringLiteral(
+                    "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, "
+                    "DESCRICAO, ATIVA, FORNECEDOR_ESTEIRA_AUTOMAT, UTILIZA_ESTEIRA_AUTOMATIZADA, "
+                    "IMPRIME_ETIQUETA_ERRO, TIMEOUT_PESAGEM, HOST_AUTOMATIZACAO, "
+                    "PORT_AUTOMATIZACAO) VALUES (:id, 1, :d, 1, :f, 1, 0, 7000, '127.0.0.1', :p)"),
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("d"), QString::fromUtf8(descricao)},
+                 {QStringLiteral("f"), QString::fromUtf8(fornecedor)},
+                 {QStringLiteral("p"), porta}});
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, "
+                               "ID_LINHA_PRODUCAO) VALUES (:u, :id)"),
+                {{QStringLiteral("u"), usuario}, {QStringLiteral("id"), id}});
+    }
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_ALFA, "
+                           "ID_LINHA_PRODUCAO) VALUES (:id, 'K000001', :l)"),
+            {{QStringLiteral("id"), kPreEtiqueta}, {QStringLiteral("l"), kLinhaAplipack}});
+}
+
+void EstacaoTest::iniciaNaLinha(const QString& descricao) {
+    estacao->FormShow();
+    estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+    const QList<Registro>& linhas = estacao->linhas();
+    int indice = -1;
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas[i].value(QStringLiteral("DESCRICAO")).toString() == descricao)
+            indice = i;
+    ASSERT_GE(indice, 0) << descricao.toStdString();
+    estacao->setIndiceLinha(indice);
+    ASSERT_TRUE(estacao->podeIniciar());
+    estacao->btnInicioClick();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_NE(estacao->ThreadLeituraAtual(), nullptr);
+}
+
+bool EstacaoTest::espera(const std::function<bool()>& condicao, int ms) {
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!condicao()) {
+        if (relogio.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QList<QVariantMap> EstacaoTest::registros() {
+    db::Query q;
+    q.add(QStringLiteral("SELECT MENSAGEM_ERRO, STRING_PLC, ID_PRE_ETIQUETA, ID_LINHA_PRODUCAO "
+                         "FROM ZENTA_PCP.PRODUCAO_AUTOMATICA ORDER BY ID_PRODUCAO_AUTOMATICA"));
+    q.open();
+    QList<QVariantMap> linhas;
+    for (; !q.eof(); q.next())
+        linhas.append(q.row());
+    return linhas;
+}
+
+std::unique_ptr<QProcess> EstacaoTest::simulador(const QString& nome,
+                                                 const QStringList& argumentos) {
+    auto p = std::make_unique<QProcess>();
+    p->setProgram(QStringLiteral(ZENTA_SIM_DIR "/") + nome);
+    p->setArguments(argumentos);
+    p->start();
+    EXPECT_TRUE(p->waitForStarted(5000)) << nome.toStdString();
+    return p;
+}
+
+} // namespace zenta::test

@@ -1,0 +1,81 @@
+#include "EstacaoFixture.h"
+#include "station/ThreadLeitura.h"
+
+using namespace zenta;
+using test::EstacaoTest;
+
+class EstadoEstacao : public EstacaoTest {};
+
+TEST_P(EstadoEstacao, StartNeedsStationNameLineAndDate) {
+    criaPlanta(portaLivre(), portaLivre());
+    estacao->FormShow();
+    EXPECT_EQ(estacao->linhas().first().value("DESCRICAO").toString(), "Linha Aplipack");
+    bool todas = false;
+    for (const Registro& l : estacao->linhas())
+        todas = todas || l.value("DESCRICAO").toString() == "TODAS";
+    EXPECT_TRUE(todas);
+    estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+    EXPECT_TRUE(estacao->podeIniciar());
+    estacao->setNomeEstacao(QString());
+    EXPECT_FALSE(estacao->podeIniciar());
+    estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+    estacao->setDataProducao(QDate());
+    EXPECT_FALSE(estacao->podeIniciar());
+}
+
+TEST_P(EstadoEstacao, StopWhileWaitingEndsTheThreadWithoutARecord) {
+    criaPlanta(portaLivre(), portaLivre());
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    estacao->btnInicioClick(); // Parar
+    EXPECT_FALSE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    EXPECT_EQ(estacao->progresso(), EstacaoProducao::textoParado());
+    EXPECT_TRUE(registros().isEmpty());
+}
+
+TEST_P(EstadoEstacao, ClosingWhileWaitingReturnsOnlyAfterTheThreadEnded) {
+    criaPlanta(portaLivre(), portaLivre());
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    estacao->FormClose();
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
+    EXPECT_TRUE(registros().isEmpty());
+}
+
+TEST_P(EstadoEstacao, AnEndingOlderThreadLeavesTheNewerOneAlone) {
+    criaPlanta(portaLivre(), portaLivre());
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    TThreadLeitura* antiga = estacao->ThreadLeituraAtual();
+    estacao->btnInicioClick(); // stop ...
+    estacao->btnInicioClick(); // ... and start again at once, as the restart timer does
+    TThreadLeitura* nova = estacao->ThreadLeituraAtual();
+    ASSERT_NE(nova, antiga);
+    espera([] { return false; }, 300); // the old thread ends and is notified meanwhile
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), nova);
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_TRUE(nova->isRunning());
+    // The new thread still takes boxes on the links it opened.
+    estacao->vRetornossServerAutomatizacao.set(QStringLiteral("ERRO4"));
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+}
+
+TEST_P(EstadoEstacao, AfterAFaultTheStationRestartsWhenAskedTo) {
+    int falhas = 0;
+    TThreadLeitura::passosDaCaixa().append([&falhas](TThreadLeitura&) {
+        ++falhas;
+        throw std::runtime_error("falha simulada");
+    });
+    criaPlanta(portaLivre(), portaLivre());
+    estacao->setReiniciaAutomaticamente(true);
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    TThreadLeitura* primeira = estacao->ThreadLeituraAtual();
+    estacao->vRetornossServerAutomatizacao.set(QStringLiteral("caixa 1"));
+    ASSERT_TRUE(espera([&] {
+        return estacao->ThreadLeituraAtual() != nullptr &&
+               estacao->ThreadLeituraAtual() != primeira;
+    }));
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_EQ(falhas, 1);
+    EXPECT_EQ(registros().size(), 1);
+}
+
+ZENTA_ON_BOTH_ENGINES(EstadoEstacao);
