@@ -2,6 +2,7 @@
 // the session rows the plug-in reads, loads libproducao_automatica.so and calls its entry
 // points in the order the ERP does.
 
+#include "Automacao.h"
 #include "HostSession.h"
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
@@ -56,8 +57,24 @@ int main(int argc, char** argv) {
         QStringLiteral("plugin"),
         QStringLiteral("Path of the plug-in (default: beside this program)."),
         QStringLiteral("PATH"));
+    const QCommandLineOption lineOption(
+        QStringLiteral("line"), QStringLiteral("Demo: pick this line in the station window."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption startOption(QStringLiteral("start"),
+                                         QStringLiteral("Demo: start the station."));
+    const QCommandLineOption runForOption(QStringLiteral("run-for"),
+                                          QStringLiteral("Demo: close the station after SECONDS."),
+                                          QStringLiteral("SECONDS"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Demo: save a picture of the window before closing it."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption reportOption(
+        QStringLiteral("report"),
+        QStringLiteral("Print the station's records of today at the end."));
     parser.addOptions({dbOption, userOption, companyOption, languageOption, modalOption,
-                       modelessOption, pluginOption});
+                       modelessOption, pluginOption, lineOption, startOption, runForOption,
+                       screenshotOption, reportOption});
     parser.process(app);
 
     if (parser.isSet(modalOption) && parser.isSet(modelessOption))
@@ -69,6 +86,14 @@ int main(int argc, char** argv) {
     const int language = parser.value(languageOption).toInt(&ok);
     if (!ok)
         return fail(QStringLiteral("--language takes a number."), 2);
+
+    zenta::host::Automacao automacao;
+    automacao.linha = parser.value(lineOption);
+    automacao.iniciar = parser.isSet(startOption);
+    automacao.segundos = parser.value(runForOption).toInt();
+    automacao.captura = parser.value(screenshotOption);
+    if (automacao.ativa() && !parser.isSet(modelessOption))
+        return fail(QStringLiteral("--line, --start and --run-for need --modeless."), 2);
 
     zenta::db::ConnectionSettings settings;
     try {
@@ -114,12 +139,15 @@ int main(int argc, char** argv) {
         dbSync(nullptr, const_cast<char*>(connectionName.constData()), nullptr);
         if (parser.isSet(modelessOption)) {
             exF(nullptr, 0);
+            zenta::host::automatiza(automacao);
             if (!QApplication::topLevelWidgets().isEmpty())
                 result = QApplication::exec();
         } else {
             exF(nullptr, 1);
         }
         libExit();
+        if (parser.isSet(reportOption))
+            zenta::host::relataRegistros(kConnection);
     } catch (const std::exception& e) {
         result = fail(QString::fromUtf8(e.what()));
     }

@@ -21,20 +21,15 @@ void loadDemo(QSqlDatabase db) {
         QSqlQuery quiet(db);
         quiet.exec(QStringLiteral("SET LOCAL client_min_messages TO warning"));
     }
-    QSqlQuery count(db);
-    if (!count.exec(QStringLiteral("SELECT count(*) FROM zenta_fis.empresa")) || !count.next())
-        throw db::DbError(count.lastError().text());
-    if (count.value(0).toInt() > 0)
-        return; // loaded before: the plant may have been changed since, keep it
-    count.finish();
-
+    // Every script only adds the rows that are missing, so a plant changed since the last
+    // load keeps its changes, and a database loaded by an older program gets what is new.
     for (const QString& script : demoScripts(db::engineOf(db)))
         runScript(db, script, QStringLiteral("Planta de demonstração"));
 
     for (int empresa : {1, 2}) {
         QSqlQuery q(db);
-        q.prepare(
-            QStringLiteral("UPDATE zenta_fis.empresa SET logotipo = ? WHERE codigo_empresa = ?"));
+        q.prepare(QStringLiteral("UPDATE zenta_fis.empresa SET logotipo = ? "
+                                 "WHERE codigo_empresa = ? AND logotipo IS NULL"));
         q.addBindValue(resource(QStringLiteral("demo/logo_%1.png").arg(empresa)));
         q.addBindValue(empresa);
         if (!q.exec())

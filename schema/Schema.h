@@ -18,8 +18,10 @@ void init(QSqlDatabase db);
 void upgrade(QSqlDatabase db);
 // Same as upgrade, but stops at `version` (tests of the upgrade path).
 void upgradeTo(QSqlDatabase db, int version);
-// Loads the demo plant (companies, logo, users, lines, ...) into a current database. A
-// database that already has companies is left as it is.
+// Loads the demo plant (companies, logos, users and their access, lines, products,
+// pre-labels, the demo workstation's peripherals) into a current database. Only missing rows
+// are added: loading again changes nothing, and rows changed since are kept. The user
+// running it gets the same access as the demo operator OPERADOR.
 void loadDemo(QSqlDatabase db);
 
 // Creates a sequence that "schema.name.NEXTVAL" reaches on both engines (SQLite keeps its

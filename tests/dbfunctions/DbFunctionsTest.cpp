@@ -116,6 +116,9 @@ TEST_P(DbFunctions, TextFunctionsFollowOracle) {
         {"RPAD('abcdef', 3)", text("abc")},
         {"RPAD('abc', 0)", null},
         {"NVL(:t, 'x')", text("x"), {{"t", QVariant(QMetaType::fromType<QString>())}}},
+        {"CHR(65) || CHR(231)", text("Aç")},
+        {"LENGTH('a' || CHR(13) || 'b')", 3},
+        {"INSTR('a' || CHR(13), CHR(13))", 2},
     });
 }
 

@@ -165,6 +165,15 @@ TEST_P(Schema, TheRoleReachesTheTables) {
                   .toInt(),
               0);
     exec(database(), QStringLiteral("BEGIN ZENTA.PKG_ZENTA.SET_EMPRESA(8); END;"));
+    exec(database(), QStringLiteral("BEGIN ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL."
+                                    "REGISTRA_INCONSISTENCIA(8, SYSDATE, 1, 'NF', '1', 'x', 0); "
+                                    "ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; "
+                                    "END;"));
+    EXPECT_EQ(scalar(database(), QStringLiteral("SELECT count(*) FROM "
+                                                "ZENTA_FIS.INCONSISTENCIA_CONTABILIZACAO"))
+                  .toInt(),
+              1);
+    exec(database(), QStringLiteral("DELETE ZENTA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
     EXPECT_TRUE(role.exec(QStringLiteral("RESET ROLE")));
 }
 
