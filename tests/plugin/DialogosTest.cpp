@@ -1,0 +1,113 @@
+#include "DbFixture.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "plugin/ui/F_Erro.h"
+#include "plugin/ui/F_MensagemPadrao.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace zenta;
+using test::DbTest;
+
+namespace {
+
+// Runs `inspect` on the modal dialog once it shows, then closes it; gives up after a while
+// (the test then finds that nothing was shown).
+void aoMostrar(std::function<void(QWidget*)> inspect, int tentativas = 50) {
+    QTimer::singleShot(10, [inspect, tentativas] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            inspect(w);
+            w->close();
+        } else if (tentativas > 0) {
+            aoMostrar(inspect, tentativas - 1);
+        }
+    });
+}
+
+int inconsistencias() {
+    db::Query q;
+    q.add(QStringLiteral("SELECT COUNT(*) FROM ZENTA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+    q.open();
+    return q.value(0).toInt();
+}
+
+} // namespace
+
+class Dialogos : public DbTest {};
+
+TEST_P(Dialogos, TheDatabaseTranslatesTheFaultAndTheTechnicalTextCanBeCopied) {
+    const QString tecnica =
+        engine() == db::Engine::SQLite
+            ? QStringLiteral("UNIQUE constraint failed: lote_entrada.id_lote_entrada")
+            : QStringLiteral("ERROR:  duplicate key value violates unique constraint \"pk\"");
+    TF_Erro erro;
+    QString mostrada;
+    aoMostrar([&](QWidget*) { mostrada = erro.Memo1->toPlainText(); });
+    erro.Translate(nullptr, tecnica);
+    EXPECT_TRUE(mostrada.startsWith(QLatin1String("Registro duplicado"))) << mostrada.toStdString();
+    EXPECT_EQ(erro.sMensagemTecnica, tecnica);
+
+    erro.Copiarinformaestcnicas1Click();
+    const QStringList linhas = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 6); // five lines, each ending in a line break
+    EXPECT_EQ(linhas[0], "****** Mensagem Exibida ******");
+    EXPECT_EQ(linhas[1], mostrada);
+    EXPECT_EQ(linhas[2], "");
+    EXPECT_EQ(linhas[3], "****** Mensagem Técnica ******");
+    EXPECT_EQ(linhas[4], tecnica);
+}
+
+TEST_P(Dialogos, WithoutTheDatabaseTheTechnicalTextIsShown) {
+    TF_Erro erro;
+    db::ConnectionRegistry::reset(); // the translation query fails
+    QString mostrada;
+    aoMostrar([&](QWidget*) { mostrada = erro.Memo1->toPlainText(); });
+    erro.Translate(nullptr, QStringLiteral("conexão perdida"));
+    EXPECT_EQ(mostrada, "conexão perdida");
+}
+
+TEST_P(Dialogos, AccountingFaultsShowTheInconsistenciesNotTheErrorDialog) {
+    db::Query registra;
+    registra.add(QStringLiteral(
+        "BEGIN ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(1, SYSDATE, 7, "
+        "'NF', '123', 'Conta sem contrapartida', 10.5); END;"));
+    registra.exec();
+
+    int mostradas = -1;
+    TF_Erro::setMostrarInconsistencias([&] { mostradas = inconsistencias(); });
+    bool dialogo = false;
+    aoMostrar([&](QWidget*) { dialogo = true; });
+    TF_Erro erro;
+    erro.Translate(nullptr, QStringLiteral("ORA-20001: CTB_ONLINE lançamento inconsistente"));
+    QCoreApplication::processEvents();
+    TF_Erro::setMostrarInconsistencias(nullptr);
+
+    EXPECT_FALSE(dialogo);
+    EXPECT_EQ(mostradas, 1);         // recorded before the list was shown
+    EXPECT_EQ(inconsistencias(), 0); // and cleaned up after
+}
+
+ZENTA_ON_BOTH_ENGINES(Dialogos);
+
+TEST(MensagemPadrao, ShowsTheTrimmedMessageWithOnlyOk) {
+    QString texto;
+    bool soOk = false;
+    int fonte = 0;
+    aoMostrar([&](QWidget* w) {
+        auto* dialogo = qobject_cast<TF_MensagemPadrao*>(w);
+        ASSERT_NE(dialogo, nullptr);
+        texto = dialogo->lblMsg->text();
+        fonte = dialogo->lblMsg->font().pointSize();
+        soOk = dialogo->btnOk->isVisible() && !dialogo->btnSim->isVisible() &&
+               !dialogo->btnNao->isVisible();
+    });
+    ExibirMensagemPadrao(QStringLiteral("   Impressora sem papel  "), 18, false);
+    EXPECT_EQ(texto, "Impressora sem papel");
+    EXPECT_EQ(fonte, 18);
+    EXPECT_TRUE(soOk);
+}
