@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QMessageBox>
 #include <QSqlDatabase>
 #include <QTextStream>
 #include <QTimer>
@@ -37,6 +38,18 @@ void encerra(const Automacao& automacao) {
 } // namespace
 
 void automatiza(const Automacao& automacao) {
+    if (automacao.segundos > 0) {
+        // Unattended: a message box would wait for an operator who is not there. Print it and
+        // answer it.
+        auto* respostas = new QTimer(qApp);
+        QObject::connect(respostas, &QTimer::timeout, [] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                QTextStream(stdout) << "message: " << caixa->text() << Qt::endl;
+                caixa->accept();
+            }
+        });
+        respostas->start(300);
+    }
     QTimer::singleShot(500, [automacao] {
         QWidget* janela = janelaDaEstacao();
         if (!janela)

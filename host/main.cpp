@@ -23,9 +23,29 @@ int fail(const QString& message, int code = 1) {
     return code;
 }
 
+// Qt's application object takes "-plugin" for its own plug-ins: ours is read before Qt
+// sees the arguments. Returns the path given, or empty.
+QString tiraOpcaoPlugin(int& argc, char** argv) {
+    QString caminho;
+    int destino = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if ((arg == "--plugin" || arg == "-plugin") && i + 1 < argc) {
+            caminho = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg.startsWith("--plugin=")) {
+            caminho = QString::fromLocal8Bit(arg.mid(9));
+        } else {
+            argv[destino++] = argv[i];
+        }
+    }
+    argc = destino;
+    return caminho;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const QString pluginOpcao = tiraOpcaoPlugin(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zenta-host"));
     QApplication::setQuitOnLastWindowClosed(true);
@@ -107,8 +127,8 @@ int main(int argc, char** argv) {
         return fail(QString::fromUtf8(e.what()), 2);
     }
 
-    const QString pluginPath = parser.isSet(pluginOption)
-                                   ? parser.value(pluginOption)
+    const QString pluginPath = !pluginOpcao.isEmpty()
+                                   ? pluginOpcao
                                    : QDir(QCoreApplication::applicationDirPath())
                                          .filePath(QStringLiteral("libproducao_automatica.so"));
     QLibrary plugin(pluginPath);

@@ -39,6 +39,14 @@ QString linhasDoFornecedor(const char* fornecedor) {
                .arg(QLatin1String(fornecedor));
 }
 
+// A scale item's port: its serial port, or IP:port for a TCP item. Concatenation skips a
+// null part, as Oracle's does.
+QString portaDoItem(const char* item) {
+    return QStringLiteral("NVL(%1.PORTA,NULLIF(NVL(%1.IP,'')||CASE WHEN %1.IP_PORTA IS NOT NULL "
+                          "THEN ':'||%1.IP_PORTA ELSE '' END,''))")
+        .arg(QLatin1String(item));
+}
+
 QHash<QString, QString> criaConsultas() {
     QHash<QString, QString> c;
     c.insert(QStringLiteral("Q_Empresa"),
@@ -165,6 +173,51 @@ QHash<QString, QString> criaConsultas() {
              preEtiqueta + QStringLiteral("where pe.id_alfa = :vIdAlfanumerico"));
     c.insert(QStringLiteral("PreEtiquetaPorNumero"),
              preEtiqueta + QStringLiteral("where pe.id_pre_etiqueta = :id_pre_etiqueta"));
+
+    // The station's default scale item and its index among the distinct ports of the
+    // station's items (a TCP item counts by IP:port). Null sorts last, as it does in Oracle.
+    // The item's description is not kept by the stand-in schema; the station never reads it.
+    c.insert(
+        QStringLiteral("Q_Balanca"),
+        QStringLiteral(
+            "SELECT /*PRG #8214*/ NULL DESCRICAO_BALANCA , B.ID_BALANCA , "
+            "PB.ID_PARAMETRO_BALANCA_ITEM, PB.PORTA, PB.ID_PARAMETRO_BALANCA, TMP.INDICE, "
+            "PB.PADRAO, P.CODIGO_EMPRESA, B.NOME_MODELO_BALANCA"
+            " FROM ZENTA_PCP.PARAMETRO_BALANCA_ITEM PB , ZENTA_PCP.BALANCA B ,"
+            " ZENTA_PCP.PARAMETRO_BALANCA P,"
+            " (SELECT ROW_NUMBER() OVER (ORDER BY PBI.PORTA NULLS LAST, PBI.IP_PORTA NULLS LAST,"
+            " PBI.IP NULLS LAST) - 1 INDICE, ") +
+            portaDoItem("PBI") +
+            QStringLiteral(" PORTA"
+                           " FROM ZENTA_PCP.PARAMETRO_BALANCA_ITEM PBI,"
+                           " ZENTA_PCP.PARAMETRO_BALANCA PB"
+                           " WHERE PBI.ID_PARAMETRO_BALANCA = PB.ID_PARAMETRO_BALANCA"
+                           " AND PB.CODIGO_EMPRESA = :CODIGO_EMPRESA"
+                           " AND PB.ESTACAO = :NOME_ESTACAO"
+                           " GROUP BY PBI.PORTA, PBI.IP_PORTA, PBI.IP) TMP"
+                           " WHERE PB.ID_BALANCA            = B.ID_BALANCA"
+                           " AND PB.PADRAO                = 1"
+                           " AND PB.ID_PARAMETRO_BALANCA  = P.ID_PARAMETRO_BALANCA"
+                           " AND P.CODIGO_EMPRESA         = :CODIGO_EMPRESA"
+                           " AND P.ESTACAO                = :NOME_ESTACAO"
+                           " AND ") +
+            portaDoItem("PB") + QStringLiteral(" = TMP.PORTA ORDER BY PB.PADRAO DESC"));
+
+    // The distinct serial ports of the station's items, numbered from 0 (the items without
+    // a port form one group, last).
+    c.insert(
+        QStringLiteral("Q_ListaBalanca"),
+        QStringLiteral("SELECT /*PRG #8214*/ ROW_NUMBER() OVER (ORDER BY TMP.PORTA NULLS LAST) - 1 "
+                       "INDICE, TMP.PORTA, TMP.ID_PARAMETRO_BALANCA_ITEM"
+                       " FROM (SELECT PBI.PORTA,"
+                       " MIN(PBI.ID_PARAMETRO_BALANCA_ITEM) ID_PARAMETRO_BALANCA_ITEM"
+                       " FROM ZENTA_PCP.PARAMETRO_BALANCA_ITEM PBI,"
+                       " ZENTA_PCP.PARAMETRO_BALANCA PB"
+                       " WHERE PBI.ID_PARAMETRO_BALANCA = PB.ID_PARAMETRO_BALANCA"
+                       " AND PB.CODIGO_EMPRESA = :CODIGO_EMPRESA"
+                       " AND PB.ESTACAO = :NOME_ESTACAO"
+                       " GROUP BY PBI.PORTA) TMP"
+                       " ORDER BY 1"));
     return c;
 }
 

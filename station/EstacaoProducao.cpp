@@ -289,6 +289,15 @@ void EstacaoProducao::setImpressaoErro(std::function<bool(int, double, const QSt
     m_impressaoErro = std::move(imprime);
 }
 
+void EstacaoProducao::mostraErro(const QString& mensagem) {
+    if (QThread::currentThread() == thread()) {
+        Q_EMIT mensagemErro(mensagem);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, mensagem] { Q_EMIT mensagemErro(mensagem); }, Qt::BlockingQueuedConnection);
+}
+
 void EstacaoProducao::acordaCampos() {
     for (CampoTroca* campo :
          {&vRetornoComPortLeitor, &vRetornoComPortBalanca, &vRetornossClientBalanca,

@@ -77,6 +77,9 @@ public:
     bool ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa);
     // Installed by the label layer; without it no error label is printed.
     void setImpressaoErro(std::function<bool(int, double, const QString&)> imprime);
+    // Shows an error box (mensagemErro) and returns once the operator closed it; another
+    // thread waits for that. Without a window it returns at once.
+    void mostraErro(const QString& mensagem);
 
     // ---- grid (UI thread)
     GradeProducao* grade() const { return m_grade; }
@@ -134,6 +137,8 @@ Q_SIGNALS:
     void linhaLog(const QString& linha); // a time-stamped line for the progress log
     // Asks the window to show a warning box (peripheral warnings); shown modally.
     void advertencia(const QString& mensagem);
+    // Asks the window to show an error box (error icon, OK button); shown modally.
+    void mensagemErro(const QString& mensagem);
 
 private:
     void iniciaThread();

@@ -1,5 +1,6 @@
 #include "ThreadLeitura.h"
 
+#include "LeitorBalanca.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
@@ -60,8 +61,9 @@ void TThreadLeitura::Terminate() {
 }
 
 void TThreadLeitura::CriaQuerys() {
-    for (const char* nome : {"Q_LinhaProducao", "Q_Aux", "Q_InsereProducao_Automatica",
-                             "PreEtiquetaPorCodigo", "PreEtiquetaPorNumero"})
+    for (const char* nome :
+         {"Q_LinhaProducao", "Q_Aux", "Q_InsereProducao_Automatica", "PreEtiquetaPorCodigo",
+          "PreEtiquetaPorNumero", "Q_Balanca", "Q_ListaBalanca"})
         m_consultas.insert(QString::fromLatin1(nome),
                            EstacaoProducao::consulta(QString::fromLatin1(nome)));
 }
@@ -250,6 +252,8 @@ void TThreadLeitura::DesconectarThread() {
 void TThreadLeitura::fechaPerifericos() {
     if (vEsteira == QLatin1String("Aplipack") || vEsteira == QLatin1String("Torfresma"))
         m_estacao->fechaEsteiraDe(this);
+    else if (m_dispositivos)
+        m_dispositivos->fecha(); // this thread's own devices, closed on the UI thread
 }
 
 QString TThreadLeitura::CompletaZerosEsquerda(const QString& texto, int largura) {

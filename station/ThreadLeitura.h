@@ -2,6 +2,8 @@
 
 #include "EstacaoProducao.h"
 #include "TextosErro.h"
+#include "peripherals/Balanca.h"
+#include "peripherals/ParametrizacaoPeriferico.h"
 
 #include <QHash>
 #include <QThread>
@@ -9,8 +11,11 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace zenta {
+
+class DispositivosLeitorBalanca;
 
 // The station's worker: one cycle per box until it is asked to stop or a fault ends it. Built
 // (not started) on the UI thread by the station; it ends, notifies the station
@@ -57,6 +62,16 @@ public:
     // Set by the registration step once the box is registered and its label requested.
     bool caixaRegistrada = false;
 
+    // ---- reader and scale lines
+    peripherals::TParametrizacaoPeriferico parametroPeriferico; // the default scale item
+    peripherals::TBalanca objBalanca;
+    double Peso_Gravar = 0; // last weight read, kg
+    bool vHabilitado_UE = false;
+    // One scale frame to a weight text (kg), while a weighing is active; empty otherwise.
+    QString LeituraGenerica(const QString& vString);
+    // The devices of the reader and the scale (UI thread); null on conveyor lines.
+    DispositivosLeitorBalanca* dispositivos() const { return m_dispositivos.get(); }
+
     // The box steps a to g, run in order while vERRO is empty. The steps of later stages of
     // the station are added here as they are built.
     using Passo = std::function<void(TThreadLeitura&)>;
@@ -93,9 +108,18 @@ private:
     void Sincronizar();
     void ExecutaBotaoAtualizar();
     void fechaPerifericos();
+    void VerificarLeitorBalanca();
+    void CriaListaBalanca();
+    QObject* ObterBalancaLista(int Index) const;
+    void SetarConfiguracaoBalanca();
+    void SetarConfiguracaoBalancaGenerica();
+    void SetarConfiguracaoLeitor();
 
     EstacaoProducao* m_estacao;
     QHash<QString, QString> m_consultas;
+    Registro m_balancaPadrao; // the row of Q_Balanca
+    bool m_listaBalancaCriada = false;
+    std::unique_ptr<DispositivosLeitorBalanca> m_dispositivos;
 };
 
 } // namespace zenta

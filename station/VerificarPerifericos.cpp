@@ -1,12 +1,49 @@
 // Opening the links of the line when the reader thread is built (UI thread).
 
+#include "LeitorBalanca.h"
 #include "ThreadLeitura.h"
+#include "db/Query.h"
+#include "peripherals/DataPacket.h"
+#include "peripherals/Rotinas.h"
+#include "plugin/RotinasBanco.h"
+
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace zenta {
+
+namespace {
+
+int inteiro(const QVariant& v) {
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(std::lround(d));
+}
+
+// A decoder setting: values outside its range are no setting at all.
+qint16 curto(int v) {
+    return v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()
+               ? qint16{0}
+               : static_cast<qint16>(v);
+}
+
+// A delimiter given as a character code; 0 (or no character) is none.
+QString caracter(int codigo) {
+    return codigo > 0 && codigo <= 0xFFFF ? QString(QChar(static_cast<char16_t>(codigo)))
+                                          : QString();
+}
+
+} // namespace
 
 void TThreadLeitura::VerificarPerifericos() {
     const Registro selecionada = m_estacao->linhaAtual();
     abreLinhaProducao(selecionada.value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt());
+
+    vHabilitado_UE = m_estacao->parametros().value(QStringLiteral("HABILITADO_UE")).toInt() == 1;
 
     // "TODAS" stands for every line of the user: the conveyor is the one those lines have.
     const bool todas =
@@ -29,6 +66,140 @@ void TThreadLeitura::VerificarPerifericos() {
         m_estacao->abreClienteEsteira(host, porta);
     else if (vEsteira == QLatin1String("Torfresma"))
         m_estacao->abreServidorEsteira(porta, host);
+    else
+        VerificarLeitorBalanca();
+}
+
+void TThreadLeitura::VerificarLeitorBalanca() {
+    const auto advertencia = [this](const QString& mensagem) {
+        Q_EMIT m_estacao->advertencia(mensagem);
+    };
+    // A set-up that cannot go on leaves the station stopped without an error box; the
+    // devices opened so far close with the thread object.
+    const auto desiste = [&](const QString& mensagem) {
+        advertencia(mensagem);
+        m_estacao->vErroThread = true;
+    };
+    const int empresa = inteiro(m_estacao->linhaAtual().value(QStringLiteral("CODIGO_EMPRESA")));
+
+    m_dispositivos = std::make_unique<DispositivosLeitorBalanca>(m_estacao);
+    m_dispositivos->criaLeitor();
+
+    db::Query q;
+    q.add(consulta(QStringLiteral("Q_Balanca")));
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    q.bind(QStringLiteral("NOME_ESTACAO"), RetornaNomeEstacao());
+    q.open();
+    if (q.eof()) {
+        desiste(tr("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));
+        return;
+    }
+    m_balancaPadrao = q.row();
+    q.close();
+
+    m_dispositivos->criaBalanca();
+    objBalanca = peripherals::TBalanca();
+    parametroPeriferico = peripherals::CarregarParametrizacaoPeriferico(
+        empresa, RetornaNomeEstacao(),
+        inteiro(m_balancaPadrao.value(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"))));
+    if (parametroPeriferico.TerminalSemPortaSerial != 0) {
+        desiste(tr("ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique."));
+        return;
+    }
+    CriaListaBalanca();
+    SetarConfiguracaoLeitor();
+    if (parametroPeriferico.TipoRotinaBalanca == QLatin1String("G"))
+        SetarConfiguracaoBalancaGenerica();
+    pesagemAtiva = false;
+    SetarConfiguracaoBalanca();
+}
+
+void TThreadLeitura::CriaListaBalanca() {
+    if (m_listaBalancaCriada)
+        return;
+    m_listaBalancaCriada = true;
+    const int empresa = inteiro(m_estacao->linhaAtual().value(QStringLiteral("CODIGO_EMPRESA")));
+    db::Query q;
+    q.add(consulta(QStringLiteral("Q_ListaBalanca")));
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), empresa);
+    q.bind(QStringLiteral("NOME_ESTACAO"), RetornaNomeEstacao());
+    q.open();
+    QList<int> itens;
+    for (; !q.eof(); q.next())
+        itens.append(inteiro(q.value(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM"))));
+    q.close();
+    for (const int item : itens) {
+        const peripherals::TParametrizacaoPeriferico p =
+            peripherals::CarregarParametrizacaoPeriferico(empresa, RetornaNomeEstacao(), item);
+        // Items of another kind add nothing, so the entries after them move up.
+        if (p.balancaComunicacao == QLatin1String("S"))
+            m_dispositivos->adicionaPortaLista();
+        else if (p.balancaComunicacao == QLatin1String("I"))
+            m_dispositivos->adicionaSocketLista();
+    }
+}
+
+QObject* TThreadLeitura::ObterBalancaLista(int Index) const {
+    const QList<QObject*>& lista = m_dispositivos->FListaDeBalanca;
+    if (Index < 0 || Index >= lista.size())
+        throw std::out_of_range(
+            tr("Índice da lista de balanças fora dos limites (%1)").arg(Index).toStdString());
+    return lista.at(Index);
+}
+
+void TThreadLeitura::SetarConfiguracaoBalanca() {
+    const auto advertencia = [this](const QString& mensagem) {
+        Q_EMIT m_estacao->advertencia(mensagem);
+    };
+    DispositivosLeitorBalanca& d = *m_dispositivos;
+    const QString& comunicacao = parametroPeriferico.balancaComunicacao;
+    if (comunicacao == QLatin1String("S")) {
+        peripherals::FecharPeriferico(d.ssClientBalanca);
+        auto* porta = qobject_cast<QSerialPort*>(
+            ObterBalancaLista(inteiro(m_balancaPadrao.value(QStringLiteral("INDICE")))));
+        // The list is built per kind of item: the default item's entry may be a socket when
+        // the station mixes kinds. That is a configuration to fix, not a port to open.
+        if (!porta)
+            throw std::runtime_error(tr("A balança padrão da estação não corresponde a uma "
+                                        "porta serial da lista de balanças.")
+                                         .toStdString());
+        d.ComPortBalanca = porta;
+        d.DataPacketBalanca->setComPort(porta);
+        d.DataPacketBalanca->setStartString(caracter(parametroPeriferico.CaracterInicio));
+        d.DataPacketBalanca->setStopString(caracter(parametroPeriferico.CaracterFim));
+        if (porta->isOpen())
+            porta->close();
+        peripherals::ConectarBalanca(porta, parametroPeriferico, advertencia);
+        parametroPeriferico.id_parametro_balanca_item =
+            m_balancaPadrao.value(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toDouble();
+        peripherals::DetectarPortaSerialBalanca(parametroPeriferico, *porta, advertencia);
+    } else if (comunicacao == QLatin1String("I")) {
+        if (d.ssClientBalanca->state() == QAbstractSocket::ConnectedState)
+            return;
+        peripherals::FecharPeriferico(d.ComPortBalanca);
+        peripherals::ConectarBalanca(d.ssClientBalanca, parametroPeriferico, advertencia);
+        peripherals::VerificarConexaoSocket(d.ssClientBalanca, advertencia);
+    }
+}
+
+void TThreadLeitura::SetarConfiguracaoBalancaGenerica() {
+    const peripherals::TParametrizacaoPeriferico& p = parametroPeriferico;
+    objBalanca.setPosicaoCaracterEstabilizacao(curto(p.PosicoesInicioEstab));
+    objBalanca.setCaracterPesoEstavel(p.CaracterEstab);
+    objBalanca.setPosicaoInicioPeso(curto(p.PosicoesInicioPeso));
+    objBalanca.setTamanhoPeso(curto(p.TamanhoString));
+    objBalanca.setCasasDecimaisPeso(curto(p.NumeroDecimais));
+    objBalanca.setUtilizaEstabilizacaoBalanca(curto(p.UtilizaEstabilizacaoBalanca));
+    objBalanca.setQuantidadeVerificacoesPeso(curto(p.QuantidadeVerificacaoPeso));
+    objBalanca.setUtilizaProtocoloPrt1(p.protocoloBalancaPrix == 1);
+    objBalanca.setTamanhoBuffer(curto(p.TamanhoBuffer));
+    objBalanca.setCaracterInicioString(p.CaracterInicio);
+}
+
+void TThreadLeitura::SetarConfiguracaoLeitor() {
+    peripherals::AbrirPortaLeitor(
+        m_dispositivos->ComPortLeitor, m_dispositivos->DataPacketLeitor, parametroPeriferico,
+        [this](const QString& mensagem) { Q_EMIT m_estacao->advertencia(mensagem); });
 }
 
 } // namespace zenta

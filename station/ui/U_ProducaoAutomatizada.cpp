@@ -252,6 +252,7 @@ void TF_ProducaoAutomatizada::ligaEstacao() {
     connect(e, &EstacaoProducao::logLimpo, mmMonitorar, &QPlainTextEdit::clear);
     connect(e, &EstacaoProducao::linhaLog, mmMonitorar, &QPlainTextEdit::appendPlainText);
     connect(e, &EstacaoProducao::advertencia, this, &TF_ProducaoAutomatizada::mostraAdvertencia);
+    connect(e, &EstacaoProducao::mensagemErro, this, &TF_ProducaoAutomatizada::mostraErro);
 
     connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int indice) {
         guarded([&] {
@@ -376,6 +377,11 @@ void TF_ProducaoAutomatizada::aplicaBotoesJanela(bool rodando) {
 void TF_ProducaoAutomatizada::mostraAdvertencia(const QString& mensagem) {
     QMessageBox caixa(QMessageBox::Warning, tr(".:: Advertência ::."), mensagem, QMessageBox::Ok,
                       this);
+    caixa.exec();
+}
+
+void TF_ProducaoAutomatizada::mostraErro(const QString& mensagem) {
+    QMessageBox caixa(QMessageBox::Critical, windowTitle(), mensagem, QMessageBox::Ok, this);
     caixa.exec();
 }
 

@@ -87,6 +87,8 @@ private:
     void mostraEstado();
     void aplicaBotoesJanela(bool rodando);
     void mostraAdvertencia(const QString& mensagem);
+    // Errors the reader thread waits on (the scale routine's error box).
+    void mostraErro(const QString& mensagem);
     void FormClose();
 
     EstacaoProducao* m_estacao;

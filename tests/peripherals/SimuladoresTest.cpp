@@ -1,6 +1,7 @@
 // The scale and reader simulators reached the way the station reaches real devices: a serial
 // port on a pseudo-terminal with the record's settings, and a TCP connection.
 
+#include "Simulador.h"
 #include "peripherals/Balanca.h"
 #include "peripherals/ConfiguracaoSerial.h"
 #include "peripherals/PacketFramer.h"
@@ -21,39 +22,11 @@
 using namespace zenta::peripherals;
 using zenta::sim::ScaleFrameFormat;
 using zenta::sim::ScaleLayout;
+using zenta::test::Simulador;
 
 namespace {
 
 constexpr int kPrazoMs = 10000;
-
-// A simulator process; its first output line is where to reach it.
-class Simulador {
-public:
-    Simulador(const QString& programa, const QStringList& argumentos) {
-        m_processo.setProgram(programa);
-        m_processo.setArguments(argumentos);
-        m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_processo.start();
-    }
-    ~Simulador() {
-        m_processo.terminate();
-        if (!m_processo.waitForFinished(3000))
-            m_processo.kill();
-        m_processo.waitForFinished(3000);
-    }
-    Simulador(const Simulador&) = delete;
-    Simulador& operator=(const Simulador&) = delete;
-
-    QString primeiraLinha() {
-        const QDeadlineTimer prazo(kPrazoMs);
-        while (!m_processo.canReadLine() && !prazo.hasExpired())
-            m_processo.waitForReadyRead(100);
-        return QString::fromLocal8Bit(m_processo.readLine()).trimmed();
-    }
-
-private:
-    QProcess m_processo;
-};
 
 // The window's packet handler keeps the text without surrounding blanks and control
 // characters.

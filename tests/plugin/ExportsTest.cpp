@@ -86,15 +86,23 @@ protected:
     QSqlDatabase host;
 };
 
-TEST_P(Exports, DBSyncReadsTheSessionRowsOnceAndCanRepeat) {
-    writeSession(QStringLiteral("não é número"));
-    dbSync();
-    EXPECT_EQ(sessionRows(), 0);
-    dbSync(); // nothing left to read; the handle is adopted again
-    EXPECT_EQ(sessionRows(), 0);
+TEST_P(Exports, DBSyncReadsTheSessionRowsOnceAndSetsTheLanguage) {
+    auto mensagem = [] {
+        return QCoreApplication::translate("zenta::TF_Erro", "Mensagem");
+    };
     writeSession(QStringLiteral("3"));
     dbSync();
     EXPECT_EQ(sessionRows(), 0);
+    EXPECT_EQ(mensagem(), "Message");
+    dbSync(); // nothing left to read: no LANGUAGE, so Portuguese; the handle is adopted again
+    EXPECT_EQ(mensagem(), "Mensagem");
+    writeSession(QStringLiteral("2"));
+    dbSync();
+    EXPECT_EQ(mensagem(), "Mensaje");
+    writeSession(QStringLiteral("não é número"));
+    dbSync();
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_EQ(mensagem(), "Mensagem");
 }
 
 TEST_P(Exports, MissingHandleIsAnErrorForTheHost) {

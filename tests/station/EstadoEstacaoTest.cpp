@@ -1,4 +1,6 @@
 #include "EstacaoFixture.h"
+#include "db/Query.h"
+#include "station/GradeProducao.h"
 #include "station/ThreadLeitura.h"
 
 using namespace zenta;
@@ -76,6 +78,43 @@ TEST_P(EstadoEstacao, AfterAFaultTheStationRestartsWhenAskedTo) {
     EXPECT_TRUE(estacao->rodando());
     EXPECT_EQ(falhas, 1);
     EXPECT_EQ(registros().size(), 1);
+}
+
+TEST_P(EstadoEstacao, TheRestartTimerReplacesTheThreadAndTheStationKeepsWorking) {
+    criaPlanta(portaLivre(), portaLivre());
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    TThreadLeitura* antiga = estacao->ThreadLeituraAtual();
+    estacao->TimerThread().setInterval(100); // the 25 minutes of an Asuan line, shortened
+    estacao->TimerThread().start();
+    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() != antiga; }));
+    estacao->TimerThread().stop();
+    EXPECT_TRUE(estacao->rodando());
+    estacao->vRetornossServerAutomatizacao.set(QStringLiteral("ERRO1"));
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+}
+
+TEST_P(EstadoEstacao, TheGridOfAllLinesShowsEveryRecordOfTheDay) {
+    criaPlanta(portaLivre(), portaLivre());
+    const QVariant semLinha(QMetaType::fromType<double>());
+    const QVariant linhas[] = {QVariant(kLinhaTorfresma), QVariant(kLinhaAplipack), semLinha};
+    int id = 0;
+    for (const QVariant& linha : linhas) {
+        db::Query q;
+        q.add(QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, "
+                             "ID_LINHA_PRODUCAO, DATA_CRIACAO, MENSAGEM_ERRO) "
+                             "VALUES (:id, :linha, SYSDATE, 'ERROR_0005: x')"));
+        q.bind(QStringLiteral("id"), ++id);
+        q.bind(QStringLiteral("linha"), linha);
+        q.exec();
+    }
+    GradeProducao grade;
+    grade.carrega(QDate::currentDate(), 0);
+    EXPECT_EQ(grade.rowCount(), 3);
+    EXPECT_EQ(grade.registro(0).value("ID_PRODUCAO_AUTOMATICA").toInt(), 3); // newest first
+    grade.carrega(QDate::currentDate(), kLinhaAplipack);
+    EXPECT_EQ(grade.rowCount(), 1);
+    grade.carrega(QDate::currentDate().addDays(-1), 0);
+    EXPECT_EQ(grade.rowCount(), 0);
 }
 
 ZENTA_ON_BOTH_ENGINES(EstadoEstacao);

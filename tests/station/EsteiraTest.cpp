@@ -172,6 +172,25 @@ TEST_P(Aplipack, NoLeidoOnceZerosAndBoxStrings) {
     EXPECT_EQ(regs[3].value("ID_LINHA_PRODUCAO").toInt(), kLinhaAplipack);
 }
 
+TEST_P(Aplipack, AMalformedWeightIsAFaultThatStopsTheStation) {
+    const quint16 porta = portaLivre();
+    QTemporaryFile mensagens;
+    auto sim =
+        simulador(QStringLiteral("zenta-sim-aplipack"),
+                  {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--interval"),
+                   QStringLiteral("100"), QStringLiteral("--file"),
+                   arquivoDeMensagens(mensagens, {QStringLiteral("ABK000001C000123003X1x.34")})});
+    ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
+    criaPlanta(portaLivre(), porta);
+    iniciaNaLinha(QStringLiteral("Linha Aplipack"));
+    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    const auto regs = registros();
+    ASSERT_EQ(regs.size(), 1);
+    EXPECT_TRUE(regs[0].value("MENSAGEM_ERRO").toString().contains(QLatin1String("1x.34")));
+    EXPECT_FALSE(estacao->rodando());
+    sim->waitForFinished(5000);
+}
+
 ZENTA_ON_BOTH_ENGINES(Aplipack);
 
 TEST(CompletaZerosEsquerda, PadsOnlyShortTexts) {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <mutex>
+
+class QSerialPort;
+class QTcpSocket;
+
+namespace zenta {
+
+namespace peripherals {
+class DataPacket;
+}
+
+class EstacaoProducao;
+
+// The text of a device without the blanks and control characters around it.
+QString aparaTexto(const QString& texto);
+
+// The barcode reader and scale devices of one reader thread: the reader's serial port, the
+// scale's serial port or socket, the list of scale ports and their packet framing. They are
+// created by the thread's constructor on the UI thread and live there; their handlers only
+// hand what arrives to the station's fields. The reader thread reaches them through the
+// calls marked "any thread", which are carried to the UI thread.
+class DispositivosLeitorBalanca : public QObject {
+    Q_OBJECT
+public:
+    explicit DispositivosLeitorBalanca(EstacaoProducao* estacao);
+    ~DispositivosLeitorBalanca() override; // closes them
+
+    void criaLeitor();  // ComPortLeitor, DataPacketLeitor
+    void criaBalanca(); // ComPortBalanca, DataPacketBalanca, ssClientBalanca
+    // A new entry of the list of scale ports, not opened.
+    void adicionaPortaLista();
+    void adicionaSocketLista();
+
+    QSerialPort* ComPortLeitor = nullptr;
+    peripherals::DataPacket* DataPacketLeitor = nullptr;
+    QSerialPort* ComPortBalanca = nullptr;
+    peripherals::DataPacket* DataPacketBalanca = nullptr;
+    QTcpSocket* ssClientBalanca = nullptr;
+    QList<QObject*> FListaDeBalanca;
+
+    // Handlers of the devices (UI thread).
+    void DataPacketLeitorPacket(const QString& texto);
+    void DataPacketBalancaPacket(const QString& texto);
+    void ssClientBalancaRead();
+    void ssClientBalancaError();
+
+    // Everything the scale socket received since the last call, in order (any thread). The
+    // station's field holds only the latest chunk; a stream cut into chunks must not lose
+    // one, or two frames would be glued into a wrong weight.
+    QString tomaRecebidoBalanca();
+
+    // Clears the input and output buffers of the open serial ports (any thread; another
+    // thread waits until they are cleared).
+    void limpaBuffers();
+    // Closes the reader port, the scale port and the scale socket (any thread).
+    void fecha();
+
+    // What the socket may hold back for the reader thread; older text is dropped.
+    static constexpr qsizetype kLimiteRecebido = 4096;
+
+private:
+    void fechaAgora();
+    template <class F> void naThreadDosDispositivos(F&& fn, Qt::ConnectionType tipo);
+
+    EstacaoProducao* m_estacao;
+    std::mutex m_mutex;
+    QString m_recebido; // guarded by m_mutex
+};
+
+} // namespace zenta

@@ -1,0 +1,477 @@
+// Lines with a barcode reader and a scale, end to end: the reader and the scales are the
+// device simulators on pseudo-terminals and TCP; the box string lands in the station's record.
+
+#include "station/LeitorBalanca.h"
+#include "EstacaoFixture.h"
+#include "db/Query.h"
+#include "peripherals/Rotinas.h"
+#include "station/TextosErro.h"
+#include "station/ThreadLeitura.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSerialPort>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+using namespace zenta;
+using test::EstacaoTest;
+
+namespace {
+
+constexpr int kLinhaLeitor = 30;
+const QString kCodigo = QStringLiteral("0000001230000004712R1 03%");
+
+void executa(const QString& sql, const QVariantMap& parametros = {}) {
+    db::Query q;
+    q.add(sql);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+}
+
+QList<QVariantMap> linhas(const QString& nome, const QVariantMap& parametros) {
+    db::Query q;
+    q.add(EstacaoProducao::consulta(nome));
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    QList<QVariantMap> r;
+    for (; !q.eof(); q.next())
+        r.append(q.row());
+    return r;
+}
+
+// Sets an environment variable for the life of the object.
+class Ambiente {
+public:
+    Ambiente(const char* nome, const QString& valor) : m_nome(nome), m_havia(qgetenv(nome)) {
+        m_existia = qEnvironmentVariableIsSet(nome);
+        qputenv(nome, valor.toLocal8Bit());
+    }
+    ~Ambiente() {
+        if (m_existia)
+            qputenv(m_nome, m_havia);
+        else
+            qunsetenv(m_nome);
+    }
+    Ambiente(const Ambiente&) = delete;
+    Ambiente& operator=(const Ambiente&) = delete;
+
+private:
+    const char* m_nome;
+    QByteArray m_havia;
+    bool m_existia = false;
+};
+
+} // namespace
+
+// The plant of EstacaoTest plus a reader line with its pre-label, and the station ESTACAO01
+// with its reader and scales. Port names, "PORT.INI" and the installation settings stay in a
+// folder of the test.
+class LeitorBalanca : public EstacaoTest {
+protected:
+    void SetUp() override {
+        EstacaoTest::SetUp();
+        if (IsSkipped())
+            return;
+        QDir().mkpath(m_pasta.filePath(QStringLiteral("tmp")));
+        m_tmp = std::make_unique<Ambiente>("TMPDIR", m_pasta.filePath(QStringLiteral("tmp")));
+        m_settings =
+            std::make_unique<Ambiente>("ZENTA_SETTINGS", m_pasta.filePath(QStringLiteral("z.ini")));
+        m_cliente = std::make_unique<Ambiente>("ClientName", QStringLiteral("ESTACAO01"));
+    }
+    void TearDown() override {
+        EstacaoTest::TearDown(); // stops the station first
+        for (const auto& p : m_sims) {
+            p->terminate();
+            p->waitForFinished(3000);
+        }
+        m_sims.clear();
+        m_cliente.reset();
+        m_settings.reset();
+        m_tmp.reset();
+    }
+
+    // A device link name no other test process uses (serial lock files go by file name).
+    QString dispositivo(const QString& nome) const {
+        return m_pasta.filePath(nome + QLatin1Char('-') + QFileInfo(m_pasta.path()).fileName());
+    }
+    void ajuste(const QString& chave, const QVariant& valor) const {
+        QSettings s(m_pasta.filePath(QStringLiteral("z.ini")), QSettings::IniFormat);
+        s.setValue(chave, valor);
+    }
+
+    // The reader line (weighing time in ms) and the station's reader on `leitor`.
+    void criaLinhaLeitor(int timeoutPesagem, const QString& leitor) {
+        criaPlanta(portaLivre(), portaLivre());
+        executa(QStringLiteral(
+                    "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, "
+                    "DESCRICAO, ATIVA, UTILIZA_ESTEIRA_AUTOMATIZADA, IMPRIME_ETIQUETA_ERRO, "
+                    "TIMEOUT_PESAGEM) VALUES (:id, 1, 'Linha Leitor', 1, 1, 0, :t)"),
+                {{QStringLiteral("id"), kLinhaLeitor}, {QStringLiteral("t"), timeoutPesagem}});
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, "
+                               "ID_LINHA_PRODUCAO) SELECT USUARIO, :id FROM "
+                               "ZENTA_PCP.USUARIO_LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = :t"),
+                {{QStringLiteral("id"), kLinhaLeitor}, {QStringLiteral("t"), kLinhaTorfresma}});
+        for (const auto& [id, linha] : {std::pair{4712, kLinhaLeitor}, std::pair{4713, 99}})
+            executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
+                                   "ID_LINHA_PRODUCAO) VALUES (:id, :l)"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("l"), linha}});
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.BALANCA (ID_BALANCA, NOME_MODELO_BALANCA, "
+                               "ROTINA) VALUES (1, 'Toledo', 'G')"));
+        // STX, then the stability character and six digits of grams, then CR.
+        executa(QStringLiteral(
+                    "INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
+                    "CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
+                    "BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, STRING_FIM_LEITOR, "
+                    "TERMINAL_SEM_PORTA_SERIAL, BITS_SEGUNDOS, BITS_DADOS, BITS_PARADA, PARIDADE, "
+                    "INICIO_STRING, FIM_STRING, POSICOES_ESTAB, CARACTER_ESTAB, POSICOES_PESO, "
+                    "TAMANHO_STRING, NUMERO_DECIMAIS, UTILIZA_ESTABILIZACAO_BALANCA, SLEEP) "
+                    "VALUES (1, 1, 'ESTACAO01', :leitor, 9600, 8, 1, 'NENHUM', :cr, 0, 9600, 8, "
+                    "1, 'NENHUM', 2, 13, 1, 'S', 2, 6, 3, 1, 0)"),
+                {{QStringLiteral("leitor"), leitor}, {QStringLiteral("cr"), QStringLiteral("\r")}});
+    }
+
+    void criaItem(int id, int padrao, const QString& comunicacao, const QVariant& porta,
+                  const QVariant& ip = {}, const QVariant& ipPorta = {}) {
+        executa(
+            QStringLiteral(
+                "INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA_ITEM (ID_PARAMETRO_BALANCA_ITEM, "
+                "ID_PARAMETRO_BALANCA, ID_BALANCA, PADRAO, COMUNICACAO, PORTA, IP, IP_PORTA, "
+                "TAMANHO_BUFFER) VALUES (:id, 1, 1, :padrao, :c, :porta, :ip, :ipPorta, :tb)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("padrao"), padrao},
+             {QStringLiteral("c"), comunicacao},
+             {QStringLiteral("porta"),
+              porta.isValid() ? porta : QVariant(QMetaType::fromType<QString>())},
+             {QStringLiteral("ip"), ip.isValid() ? ip : QVariant(QMetaType::fromType<QString>())},
+             {QStringLiteral("ipPorta"),
+              ipPorta.isValid() ? ipPorta : QVariant(QMetaType::fromType<int>())},
+             // a TCP frame: the stability character and six digits after STX
+             {QStringLiteral("tb"), comunicacao == QLatin1String("I") ? 7 : 0}});
+    }
+
+    // A barcode reader that sends what the test writes to it, one code per line.
+    QProcess* leitor(const QString& link) {
+        return serial({QStringLiteral("--mode"), QStringLiteral("reader"), QStringLiteral("--link"),
+                       link, QStringLiteral("--interval-ms"), QStringLiteral("10")});
+    }
+    // A serial scale that always weighs 12.345 kg.
+    QProcess* balancaSerial(const QString& link) {
+        return serial({QStringLiteral("--link"), link, QStringLiteral("--rate"),
+                       QStringLiteral("50"), QStringLiteral("--unstable"), QStringLiteral("0"),
+                       QStringLiteral("--weights"), QStringLiteral("12.345")});
+    }
+    QProcess* serial(const QStringList& argumentos) {
+        QProcess* p = sim(QStringLiteral("zenta-sim-serial"), argumentos);
+        espera([&] { return p->canReadLine(); }); // the device is there
+        return p;
+    }
+    // A simulator that lives until the end of the test.
+    QProcess* sim(const QString& nome, const QStringList& argumentos) {
+        m_sims.push_back(simulador(nome, argumentos));
+        return m_sims.back().get();
+    }
+    // Starts the station on the reader line and waits for its first cycle: a code read
+    // before that is dropped with the cycle's clearing, as on a real line.
+    void iniciaLeitor() {
+        iniciaNaLinha(QStringLiteral("Linha Leitor"));
+        ASSERT_TRUE(espera([&] {
+            return estacao->progresso() == QStringLiteral("ERP Disponível - Aguardando...");
+        }));
+    }
+    static void le(QProcess& leitor, const QString& codigo) {
+        leitor.write(codigo.toLatin1() + '\n');
+        leitor.waitForBytesWritten(3000);
+    }
+
+    QTemporaryDir m_pasta{QDir::tempPath() + QStringLiteral("/zl-XXXXXX")};
+    std::unique_ptr<Ambiente> m_tmp;
+    std::unique_ptr<Ambiente> m_settings;
+    std::unique_ptr<Ambiente> m_cliente;
+    std::vector<std::unique_ptr<QProcess>> m_sims;
+};
+
+TEST_P(LeitorBalanca, SerialScaleWeightCompletesTheBoxString) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString linkBalanca = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    balancaSerial(linkBalanca);
+    // Two serial items, the default on the second port of the list; the Windows names stored
+    // for them are mapped to this machine's devices.
+    ajuste(QStringLiteral("serial_portas/COM3"), linkBalanca);
+    ajuste(QStringLiteral("serial_portas/COM1"), dispositivo(QStringLiteral("ausente")));
+    criaLinhaLeitor(400, linkLeitor);
+    criaItem(1, 0, QStringLiteral("S"), QStringLiteral("COM1"));
+    criaItem(2, 1, QStringLiteral("S"), QStringLiteral("COM3"));
+    iniciaLeitor();
+
+    const DispositivosLeitorBalanca* d = estacao->ThreadLeituraAtual()->dispositivos();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->FListaDeBalanca.size(), 2);
+    EXPECT_EQ(d->ComPortBalanca, d->FListaDeBalanca.at(1));
+    EXPECT_TRUE(d->ComPortBalanca->isOpen());
+    EXPECT_TRUE(d->ComPortLeitor->isOpen());
+
+    QElapsedTimer relogio;
+    relogio.start();
+    le(*simLeitor, kCodigo);
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+    EXPECT_GE(relogio.elapsed(), 400); // a stable weight does not end the weighing
+    const auto regs = registros();
+    EXPECT_EQ(regs[0].value("STRING_PLC").toString(), kCodigo + QStringLiteral("12345g"));
+    EXPECT_EQ(regs[0].value("ID_LINHA_PRODUCAO").toInt(), kLinhaLeitor);
+    // No box step is built yet: the cycle records the box as unregistered.
+    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9999));
+
+    // Stopping closes the devices (the port settings are kept); starting again at once gives
+    // a new thread its own devices, which the ending thread leaves alone.
+    EXPECT_FALSE(peripherals::PortaSerialDisponivel(linkLeitor));
+    estacao->btnInicioClick();
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_TRUE(peripherals::PortaSerialDisponivel(linkLeitor));
+    EXPECT_TRUE(peripherals::PortaSerialDisponivel(linkBalanca));
+    EXPECT_TRUE(QFile::exists(m_pasta.filePath(QStringLiteral("tmp/TARVESSO/PORT.INI"))));
+    estacao->btnInicioClick();
+    ASSERT_TRUE(estacao->rodando());
+    QCoreApplication::processEvents(); // the progress texts of the stop and the start
+    ASSERT_TRUE(espera(
+        [&] { return estacao->progresso() == QStringLiteral("ERP Disponível - Aguardando..."); }));
+    le(*simLeitor, kCodigo);
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    EXPECT_EQ(registros()[1].value("STRING_PLC").toString(), kCodigo + QStringLiteral("12345g"));
+}
+
+TEST_P(LeitorBalanca, TcpScaleWeightCompletesTheBoxString) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    QProcess* simBalanca =
+        sim(QStringLiteral("zenta-sim-scale-tcp"),
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rate"),
+             QStringLiteral("50"), QStringLiteral("--chunk"), QStringLiteral("4"),
+             QStringLiteral("--unstable"), QStringLiteral("0"), QStringLiteral("--weights"),
+             QStringLiteral("12.345")});
+    ASSERT_TRUE(espera([&] { return simBalanca->canReadLine(); }));
+    const QString endereco = QString::fromLatin1(simBalanca->readLine()).trimmed();
+    const qsizetype doisPontos = endereco.lastIndexOf(QLatin1Char(':'));
+    criaLinhaLeitor(400, linkLeitor);
+    criaItem(1, 1, QStringLiteral("I"), QVariant(), endereco.left(doisPontos),
+             endereco.mid(doisPontos + 1).toInt());
+    // Each frame waits 30 ms before it is decoded: chunks pile up meanwhile.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET SLEEP = 30"));
+    iniciaLeitor();
+    const DispositivosLeitorBalanca* d = estacao->ThreadLeituraAtual()->dispositivos();
+    ASSERT_EQ(d->FListaDeBalanca.size(), 1);
+    EXPECT_EQ(d->ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+    EXPECT_FALSE(d->ComPortBalanca->isOpen());
+
+    for (int i = 1; i <= 2; ++i) {
+        le(*simLeitor, kCodigo);
+        ASSERT_TRUE(espera([&] { return registros().size() == i; }));
+        EXPECT_EQ(registros().last().value("STRING_PLC").toString(),
+                  kCodigo + QStringLiteral("12345g"));
+    }
+}
+
+TEST_P(LeitorBalanca, ReaderTextOfAnotherSizeGivesTheZeroString) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString linkBalanca = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    balancaSerial(linkBalanca);
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), linkBalanca);
+    iniciaLeitor();
+
+    const QStringList codigos{kCodigo.left(24), kCodigo + QLatin1Char('9')};
+    for (int i = 0; i < codigos.size(); ++i) {
+        le(*simLeitor, codigos[i]);
+        ASSERT_TRUE(espera([&] { return registros().size() == i + 1; }));
+        const QVariantMap r = registros().at(i);
+        EXPECT_EQ(r.value("MENSAGEM_ERRO").toString(),
+                  textoErro(Erro::E0019) + QStringLiteral(": ") + codigos[i]);
+        EXPECT_EQ(r.value("STRING_PLC").toString(),
+                  QStringLiteral("00000000000000000000000000000g"));
+        EXPECT_EQ(r.value("ID_LINHA_PRODUCAO").toInt(), kLinhaLeitor);
+    }
+}
+
+TEST_P(LeitorBalanca, SilentScaleGivesNoWeightAfterTheWholeWeighingTime) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString linkBalanca = dispositivo(QStringLiteral("calada"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    leitor(linkBalanca); // a device that never sends
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), linkBalanca);
+    iniciaLeitor();
+
+    QElapsedTimer relogio;
+    relogio.start();
+    le(*simLeitor, kCodigo);
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+    EXPECT_GE(relogio.elapsed(), 300);
+    const QVariantMap r = registros().at(0);
+    EXPECT_EQ(r.value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0002));
+    EXPECT_EQ(r.value("STRING_PLC").toString(), kCodigo);
+}
+
+TEST_P(LeitorBalanca, StoppingDuringTheWeighingRecordsNothing) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString linkBalanca = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    balancaSerial(linkBalanca);
+    criaLinhaLeitor(60000, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), linkBalanca);
+    iniciaLeitor();
+    TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+
+    le(*simLeitor, kCodigo);
+    ASSERT_TRUE(espera([&] { return thread->pesagemAtiva.load(); }));
+    estacao->btnInicioClick();
+    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    EXPECT_TRUE(registros().isEmpty());
+}
+
+// The pre-label checks before any weighing.
+TEST_P(LeitorBalanca, PreLabelChecks) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), dispositivo(QStringLiteral("sem-balanca")));
+    QStringList avisos;
+    QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
+                     [&](const QString& m) { avisos << m; });
+    iniciaLeitor();
+    // The scale is not there; the station runs all the same.
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Porta de Comunicação parametrizada \"%1\" não "
+                                                 "existe ou está indisponível.")
+                                      .arg(dispositivo(QStringLiteral("sem-balanca")))});
+
+    const std::pair<QString, Erro> casos[] = {
+        {QStringLiteral("0000001230000000000R1 03%"), Erro::E0001},
+        {QStringLiteral("000000123          R1 03%"), Erro::E0001},
+        {QStringLiteral("0000001230000009999R1 03%"), Erro::E0004},
+        {QStringLiteral("00000012300000ABCDER1 03%"), Erro::E0004},
+        {QStringLiteral("0000001230000004713R1 03%"), Erro::E0014},
+    };
+    int n = 0;
+    for (const auto& [codigo, esperado] : casos) {
+        le(*simLeitor, QString(QChar(2)) + codigo); // a control character before it
+        ASSERT_TRUE(espera([&] { return registros().size() == n + 1; })) << codigo.toStdString();
+        const QVariantMap r = registros().at(n++);
+        EXPECT_EQ(r.value("MENSAGEM_ERRO").toString(), textoErro(esperado)) << codigo.toStdString();
+        EXPECT_EQ(r.value("STRING_PLC").toString(), codigo);
+    }
+}
+
+TEST_P(LeitorBalanca, StationWithoutScalesOrWithoutSerialPortsStaysStopped) {
+    criaLinhaLeitor(300, dispositivo(QStringLiteral("sem-leitor")));
+    QStringList avisos;
+    QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
+                     [&](const QString& m) { avisos << m; });
+    const auto tenta = [&] {
+        estacao->FormShow();
+        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+        for (int i = 0; i < estacao->linhas().size(); ++i)
+            if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) ==
+                QLatin1String("Linha Leitor"))
+                estacao->setIndiceLinha(i);
+        estacao->btnInicioClick();
+    };
+    tenta();
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
+    EXPECT_EQ(avisos.last(),
+              QStringLiteral("ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique."));
+
+    criaItem(1, 1, QStringLiteral("S"), dispositivo(QStringLiteral("sem-balanca")));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 1"));
+    tenta();
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(avisos.last(), QStringLiteral("ATENÇÃO! Terminal sem porta serial configurada. Por "
+                                            "favor verifique."));
+}
+
+// The station's default scale and its index among the distinct ports; the list of serial
+// ports. Items without a serial port sort last and TCP items count by IP:port.
+TEST_P(LeitorBalanca, ScaleQueriesNumberTheDistinctPorts) {
+    criaLinhaLeitor(300, QStringLiteral("ttyUSB0"));
+    criaItem(1, 1, QStringLiteral("S"), QStringLiteral("COM3"));
+    criaItem(2, 0, QStringLiteral("S"), QStringLiteral("COM1"));
+    criaItem(3, 0, QStringLiteral("I"), QVariant(), QStringLiteral("10.0.0.1"), 4001);
+    criaItem(4, 0, QStringLiteral("I"), QVariant(), QStringLiteral("10.0.0.2"));
+    criaItem(5, 0, QStringLiteral("S"), QStringLiteral("COM1"));
+    const QVariantMap p{{QStringLiteral("CODIGO_EMPRESA"), 1},
+                        {QStringLiteral("NOME_ESTACAO"), QStringLiteral("ESTACAO01")}};
+
+    const auto lista = linhas(QStringLiteral("Q_ListaBalanca"), p);
+    ASSERT_EQ(lista.size(), 3);
+    const std::tuple<int, QVariant, int> esperada[] = {
+        {0, QStringLiteral("COM1"), 2}, {1, QStringLiteral("COM3"), 1}, {2, QVariant(), 3}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& [indice, porta, item] = esperada[i];
+        EXPECT_EQ(lista[i].value("INDICE").toInt(), indice);
+        EXPECT_EQ(lista[i].value("PORTA").isNull(), porta.isNull());
+        EXPECT_EQ(lista[i].value("PORTA").toString(), porta.toString());
+        EXPECT_EQ(lista[i].value("ID_PARAMETRO_BALANCA_ITEM").toInt(), item);
+    }
+
+    const std::pair<int, int> padroes[] = {{1, 1}, {3, 2}, {4, 3}, {2, 0}};
+    for (const auto& [item, indice] : padroes) {
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA_ITEM SET PADRAO = CASE WHEN "
+                               "ID_PARAMETRO_BALANCA_ITEM = :i THEN 1 ELSE 0 END"),
+                {{QStringLiteral("i"), item}});
+        const auto balanca = linhas(QStringLiteral("Q_Balanca"), p);
+        ASSERT_EQ(balanca.size(), 1) << item;
+        EXPECT_EQ(balanca[0].value("ID_PARAMETRO_BALANCA_ITEM").toInt(), item);
+        EXPECT_EQ(balanca[0].value("INDICE").toInt(), indice) << item;
+        EXPECT_EQ(balanca[0].value("NOME_MODELO_BALANCA").toString(), QStringLiteral("Toledo"));
+    }
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA_ITEM SET PADRAO = 1 WHERE "
+                           "ID_PARAMETRO_BALANCA_ITEM = 5"));
+    EXPECT_EQ(linhas(QStringLiteral("Q_Balanca"), p).size(), 2); // both defaults on COM1
+    EXPECT_TRUE(linhas(QStringLiteral("Q_Balanca"),
+                       {{QStringLiteral("CODIGO_EMPRESA"), 2},
+                        {QStringLiteral("NOME_ESTACAO"), QStringLiteral("ESTACAO01")}})
+                    .isEmpty());
+}
+
+ZENTA_ON_BOTH_ENGINES(LeitorBalanca);
+
+// A TCP scale's stream reaches the reader thread whole and in order, however many chunks
+// arrive between two takes; the station's field holds the latest chunk.
+TEST(DispositivosLeitorBalanca, EveryScaleSocketChunkIsHandedOverOnce) {
+    EstacaoProducao estacao;
+    DispositivosLeitorBalanca d(&estacao);
+    d.criaBalanca();
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    d.ssClientBalanca->connectToHost(QHostAddress::LocalHost, servidor.serverPort());
+    ASSERT_TRUE(servidor.waitForNewConnection(5000));
+    QTcpSocket* balanca = servidor.nextPendingConnection();
+
+    const auto envia = [&](const QByteArray& pedaco) {
+        const QString antes = estacao.vRetornossClientBalanca.get();
+        balanca->write(pedaco);
+        balanca->flush();
+        const QDeadlineTimer prazo(5000);
+        while (estacao.vRetornossClientBalanca.get() == antes && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    envia("\x02S01");
+    envia("2345\r");
+    envia("\x02S0\xe9"); // bytes are Windows-1252 text
+    EXPECT_EQ(estacao.vRetornossClientBalanca.get(), QStringLiteral("\x02S0\u00e9"));
+    EXPECT_EQ(d.tomaRecebidoBalanca(), QStringLiteral("\x02S012345\r\x02S0\u00e9"));
+    EXPECT_EQ(d.tomaRecebidoBalanca(), QString());
+
+    envia(QByteArray(DispositivosLeitorBalanca::kLimiteRecebido, 'x') + "fim");
+    const QString recebido = d.tomaRecebidoBalanca();
+    EXPECT_EQ(recebido.size(), DispositivosLeitorBalanca::kLimiteRecebido);
+    EXPECT_TRUE(recebido.endsWith(QLatin1String("fim")));
+}
