@@ -255,10 +255,16 @@ void EstacaoProducao::Monitoragem(const QString& FMsg) {
 }
 
 void EstacaoProducao::mostraProgresso(const QString& texto) {
-    naThreadDaEstacao(this, [this, texto] {
+    auto mostra = [this, texto] {
         m_progresso = texto;
         Q_EMIT progressoMudou(texto);
-    });
+    };
+    // From the UI thread at once: whatever a reader thread queued before has already run by
+    // the time the UI thread acts on that thread's end.
+    if (QThread::currentThread() == thread())
+        mostra();
+    else
+        naThreadDaEstacao(this, mostra);
 }
 
 void EstacaoProducao::pedeAtualizacaoGrade() {

@@ -14,18 +14,11 @@
 
 using namespace zenta;
 using namespace zenta::peripherals;
+using test::executa;
 using test::PastaDeTeste;
 using test::Simulador;
 
 namespace {
-
-void executa(const QString& sql, const QVariantMap& parametros = {}) {
-    db::Query q;
-    q.add(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-}
 
 QVariant portaDoItem(int item) {
     db::Query q;

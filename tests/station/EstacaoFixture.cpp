@@ -11,18 +11,6 @@
 
 namespace zenta::test {
 
-namespace {
-
-void executa(const QString& sql, const QVariantMap& parametros = {}) {
-    db::Query q;
-    q.add(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-}
-
-} // namespace
-
 void EstacaoTest::SetUp() {
     DbTest::SetUp();
     if (IsSkipped())

@@ -21,19 +21,12 @@
 
 using namespace zenta;
 using test::EstacaoTest;
+using test::executa;
 
 namespace {
 
 constexpr int kLinhaLeitor = 30;
 const QString kCodigo = QStringLiteral("0000001230000004712R1 03%");
-
-void executa(const QString& sql, const QVariantMap& parametros = {}) {
-    db::Query q;
-    q.add(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-}
 
 QList<QVariantMap> linhas(const QString& nome, const QVariantMap& parametros) {
     db::Query q;

@@ -22,6 +22,7 @@
 
 using namespace zenta;
 using test::DbTest;
+using test::executa;
 
 namespace {
 
@@ -29,14 +30,6 @@ const QColor kVerde(0, 128, 0);
 const QColor kVermelhoEscuro(204, 0, 0);
 const QColor kCinza(160, 160, 164);
 constexpr int kIdLinha = 10;
-
-void executa(const QString& sql, const QVariantMap& parametros = {}) {
-    db::Query q;
-    q.add(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-}
 
 // A port nobody listens on, for the conveyor server of a Torfresma line.
 int portaLivre() {

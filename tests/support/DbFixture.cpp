@@ -132,6 +132,14 @@ db::ConnectionSettings DbTest::createEmptyDatabase() {
     return s;
 }
 
+void executa(const QString& sql, const QVariantMap& parametros) {
+    db::Query q;
+    q.add(sql);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+}
+
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info) {
     return info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL";
 }

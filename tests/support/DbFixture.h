@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -34,6 +35,9 @@ private:
 };
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
+
+// Runs one statement on this thread's "Data_Base", parameters bound by name.
+void executa(const QString& sql, const QVariantMap& parametros = {});
 
 } // namespace zenta::test
 
