@@ -144,7 +144,9 @@ QVariant Query::value(int column) const {
     return fromEngine(m_query.value(column));
 }
 
-int Query::columnCount() const { return m_query.record().count(); }
+int Query::columnCount() const {
+    return m_query.record().count();
+}
 
 QStringList Query::columnNames() const {
     const QSqlRecord rec = m_query.record();
