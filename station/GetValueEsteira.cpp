@@ -1,5 +1,6 @@
 // GetValue: the box string of the next box, from the line's conveyor or reader and scale.
 
+#include "StringCaixa.h"
 #include "ThreadLeitura.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -63,10 +64,10 @@ QString TThreadLeitura::GetValueAplipack() {
     }
     m_estacao->vControleValor = mensagem;
 
-    const QString codigo = mensagem.mid(2, 7);
-    const QString produto = mensagem.mid(10, 6);
-    const QString pecas = mensagem.mid(16, 3);
-    const QString peso = mensagem.mid(20, 5);
+    const MensagemAplipack campos = MensagemAplipack::parse(mensagem);
+    const QString& codigo = campos.codigoPreEtiqueta;
+    const QString& produto = campos.codigoProduto;
+    const QString& peso = campos.pesoKg;
 
     if (codigo.trimmed().isEmpty() || soZeros(codigo.trimmed())) {
         erro(Erro::E0001);
@@ -95,9 +96,9 @@ QString TThreadLeitura::GetValueAplipack() {
     vImprimiEtiquetaErro = linhaProducao.value(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
 
     const double codigoProduto = numeroObrigatorio(produto, "produto");
-    return CompletaZerosEsquerda(QString::number(static_cast<qint64>(codigoProduto)), 9) +
-           CompletaZerosEsquerda(QString::number(idPreEtiqueta), 10) + QStringLiteral("R1") +
-           pecas + QLatin1Char('%') + QString::number(gramas, 'g', 15) + QLatin1Char('g');
+    return StringCaixa::monta(QString::number(static_cast<qint64>(codigoProduto)),
+                              QString::number(idPreEtiqueta), QStringLiteral("R"),
+                              QStringLiteral("1"), campos.pecas, QString::number(gramas, 'g', 15));
 }
 
 QString TThreadLeitura::GetValueTorfresma() {

@@ -1,5 +1,7 @@
 #include "ThreadLeitura.h"
 
+#include "StringCaixa.h"
+
 #include "LeitorBalanca.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -257,8 +259,7 @@ void TThreadLeitura::fechaPerifericos() {
 }
 
 QString TThreadLeitura::CompletaZerosEsquerda(const QString& texto, int largura) {
-    return texto.size() >= largura ? texto
-                                   : QString(largura - texto.size(), QLatin1Char('0')) + texto;
+    return completaZerosEsquerda(texto, largura);
 }
 
 } // namespace zenta

@@ -214,8 +214,8 @@ void framer(std::mt19937_64& rng) {
 
 std::vector<Target> peripheralTargets() {
     return {
-        {"decoder", decoderChaos}, {"oracle", decoderFixedOracle}, {"framer", framer},
-        // The box-string parser joins here once it exists.
+        {"decoder", decoderChaos},  {"oracle", decoderFixedOracle}, {"framer", framer},
+        {"boxstring", stringCaixa}, {"aplipack", mensagemAplipack},
     };
 }
 

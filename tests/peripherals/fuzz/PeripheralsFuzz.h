@@ -19,6 +19,10 @@ struct Target {
     std::function<void(std::mt19937_64& rng)> runOne;
 };
 
+// The box string and the Aplipack message (StringCaixaTargets.cpp).
+void stringCaixa(std::mt19937_64& rng);
+void mensagemAplipack(std::mt19937_64& rng);
+
 // Registered targets; add a parser here to have it fuzzed by the test and the long run.
 std::vector<Target> peripheralTargets();
 
