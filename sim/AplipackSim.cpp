@@ -1,6 +1,7 @@
 // zenta-sim-aplipack: an Aplipack conveyor. It listens for the station, and once the station
 // is connected sends each message (one line of the file or of standard input) at the given
-// interval. The station does not reply to an Aplipack conveyor.
+// interval. The station does not reply to an Aplipack conveyor. Messages can be sent split in
+// pieces, or all in one write with line ends, as a real network delivers them.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,7 +33,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption wait(QStringLiteral("accept-timeout"),
                                   QStringLiteral("How long to wait for the station, ms."),
                                   QStringLiteral("MS"), QStringLiteral("30000"));
-    parser.addOptions({listen, port, file, interval, wait});
+    const QCommandLineOption split(
+        QStringLiteral("split"),
+        QStringLiteral("Send each message in pieces of this many bytes, a moment apart."),
+        QStringLiteral("BYTES"), QStringLiteral("0"));
+    const QCommandLineOption batch(
+        QStringLiteral("batch"),
+        QStringLiteral("Send every message, each ended by a line end, in one write."));
+    parser.addOptions({listen, port, file, interval, wait, split, batch});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -63,15 +71,37 @@ int main(int argc, char** argv) {
     QTcpSocket* station = server.nextPendingConnection();
     out << "station connected" << Qt::endl;
 
+    const auto gone = [&] {
+        err << "zenta-sim-aplipack: the station is gone\n";
+        return 1;
+    };
+    QList<QByteArray> messages;
     while (!input.atEnd()) {
         const QByteArray line = input.readLine().trimmed();
-        if (line.isEmpty())
-            continue;
+        if (!line.isEmpty())
+            messages.append(line);
+    }
+    if (parser.isSet(batch)) {
         QThread::msleep(parser.value(interval).toULong());
-        station->write(line);
-        if (!station->waitForBytesWritten(5000)) {
-            err << "zenta-sim-aplipack: the station is gone\n";
-            return 1;
+        QByteArray all;
+        for (const QByteArray& m : std::as_const(messages))
+            all += m + '\n';
+        station->write(all);
+        while (station->bytesToWrite() > 0)
+            if (!station->waitForBytesWritten(5000))
+                return gone();
+        out << "> " << messages.size() << " messages" << Qt::endl;
+    }
+    const int piece = parser.value(split).toInt();
+    const QList<QByteArray> oneByOne = parser.isSet(batch) ? QList<QByteArray>{} : messages;
+    for (const QByteArray& line : oneByOne) {
+        QThread::msleep(parser.value(interval).toULong());
+        for (qsizetype at = 0; at<line.size(); at += piece> 0 ? piece : line.size()) {
+            station->write(line.mid(at, piece > 0 ? piece : line.size()));
+            if (!station->waitForBytesWritten(5000))
+                return gone();
+            if (piece > 0)
+                QThread::msleep(2); // well inside the station's pause that ends a message
         }
         out << "> " << QString::fromLatin1(line) << Qt::endl;
     }

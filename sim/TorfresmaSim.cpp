@@ -1,10 +1,13 @@
 // zenta-sim-torfresma: a Torfresma conveyor. It connects to the station's server socket, sends
 // each box text (one line of the file or of standard input) as one message, and prints the
-// station's reply to each.
+// station's reply to each. It can also behave as a real network makes a conveyor behave:
+// messages split in pieces, all messages in one write with line ends, a message sent again
+// as if its reply had been lost.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
@@ -32,7 +35,22 @@ int main(int argc, char** argv) {
         QStringLiteral("connect-timeout"),
         QStringLiteral("How long to keep trying to reach the station, ms."), QStringLiteral("MS"),
         QStringLiteral("10000"));
-    parser.addOptions({host, port, file, reply, interval, connectWait});
+    const QCommandLineOption split(
+        QStringLiteral("split"),
+        QStringLiteral("Send each message in pieces of this many bytes, a moment apart."),
+        QStringLiteral("BYTES"), QStringLiteral("0"));
+    const QCommandLineOption batch(
+        QStringLiteral("batch"),
+        QStringLiteral("Send every message, each ended by a line end, in one write; then read "
+                       "one reply per message."));
+    const QCommandLineOption lineEnd(QStringLiteral("line-end"),
+                                     QStringLiteral("End each message with a line end."));
+    const QCommandLineOption repeat(
+        QStringLiteral("repeat"),
+        QStringLiteral("Send each message this many times, as after a lost reply."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions(
+        {host, port, file, reply, interval, connectWait, split, batch, lineEnd, repeat});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -72,20 +90,82 @@ int main(int argc, char** argv) {
     out << "connected to " << parser.value(host) << ':' << portNumber << Qt::endl;
 
     const int replyTimeout = parser.value(reply).toInt();
+    QList<QByteArray> messages;
     while (!input.atEnd()) {
         const QByteArray line = input.readLine().trimmed();
-        if (line.isEmpty())
-            continue;
-        socket.write(line);
-        socket.flush();
-        out << "> " << QString::fromLatin1(line) << Qt::endl;
-        if (socket.waitForReadyRead(replyTimeout))
-            out << "< " << QString::fromLatin1(socket.readAll()) << Qt::endl;
-        else
-            out << "< (no reply)" << Qt::endl;
-        if (socket.state() != QAbstractSocket::ConnectedState) {
-            err << "zenta-sim-torfresma: the station closed the connection\n";
-            return 1;
+        if (!line.isEmpty())
+            messages.append(line);
+    }
+
+    // Replies have no terminator: a reply starts at its code.
+    static const QRegularExpression replyStart(QStringLiteral("(?=(?:200|400|500): )"));
+    QByteArray pending;
+    auto takeReplies = [&](int wanted, int timeoutMs) {
+        while (socket.waitForReadyRead(timeoutMs)) {
+            pending += socket.readAll();
+            QStringList parts = QString::fromLatin1(pending).split(replyStart, Qt::SkipEmptyParts);
+            if (parts.size() >= wanted) {
+                pending.clear();
+                return parts;
+            }
+        }
+        QStringList parts = QString::fromLatin1(pending).split(replyStart, Qt::SkipEmptyParts);
+        pending.clear();
+        return parts;
+    };
+
+    const auto send = [&](const QByteArray& bytes) {
+        const int piece = parser.value(split).toInt();
+        if (piece <= 0) {
+            socket.write(bytes);
+            socket.flush();
+            return;
+        }
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            socket.write(bytes.mid(at, piece));
+            socket.flush();
+            socket.waitForBytesWritten(1000);
+            QThread::msleep(2); // well inside the station's pause that ends a message
+        }
+    };
+
+    if (parser.isSet(batch)) {
+        QByteArray all;
+        for (const QByteArray& m : std::as_const(messages))
+            all += m + '\n';
+        socket.write(all);
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(replyTimeout)) {
+        }
+        out << "> " << messages.size() << " messages" << Qt::endl;
+        QStringList replies;
+        while (replies.size() < messages.size()) {
+            const QStringList more =
+                takeReplies(static_cast<int>(messages.size() - replies.size()), replyTimeout);
+            if (more.isEmpty())
+                break;
+            replies += more;
+        }
+        for (const QString& r : std::as_const(replies))
+            out << "< " << r << '\n';
+        out << "replies: " << replies.size() << Qt::endl;
+        socket.disconnectFromHost();
+        return replies.size() == messages.size() ? 0 : 1;
+    }
+
+    const int times = std::max(1, parser.value(repeat).toInt());
+    for (const QByteArray& line : std::as_const(messages)) {
+        for (int t = 0; t < times; ++t) {
+            send(parser.isSet(lineEnd) ? line + '\n' : line);
+            out << "> " << QString::fromLatin1(line) << Qt::endl;
+            const QStringList r = takeReplies(1, replyTimeout);
+            if (r.isEmpty())
+                out << "< (no reply)" << Qt::endl;
+            for (const QString& one : r)
+                out << "< " << one << Qt::endl;
+            if (socket.state() != QAbstractSocket::ConnectedState) {
+                err << "zenta-sim-torfresma: the station closed the connection\n";
+                return 1;
+            }
         }
         QThread::msleep(parser.value(interval).toULong());
     }

@@ -1,6 +1,7 @@
 #include "EstacaoProducao.h"
 
-#include "Codepage1252.h"
+#include "EsteiraAplipack.h"
+#include "EsteiraTorfresma.h"
 #include "GradeProducao.h"
 #include "ThreadLeitura.h"
 #include "db/ConnectionSettings.h"
@@ -11,21 +12,14 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QHostInfo>
 #include <QLoggingCategory>
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 Q_LOGGING_CATEGORY(lcStation, "zenta.station", QtWarningMsg)
 
 namespace zenta {
 
 namespace {
-
-// A conveyor message longer than this is cut: no valid box string comes near it, and the
-// record keeps what identifies the fault.
-constexpr qsizetype kMaxMensagemEsteira = 1024;
 
 QList<Registro> abreConsulta(const QString& nome, const QVariantMap& parametros = {}) {
     db::Query q;
@@ -47,7 +41,11 @@ template <class F> void naThreadDaEstacao(EstacaoProducao* estacao, F&& fn) {
 } // namespace
 
 EstacaoProducao::EstacaoProducao(QObject* parent)
-    : QObject(parent), m_grade(new GradeProducao(this)) {
+    : QObject(parent), m_grade(new GradeProducao(this)),
+      m_aplipack(new EsteiraAplipack(vRetornossClientAutomatizacao, this)),
+      m_torfresma(new EsteiraTorfresma(vRetornossServerAutomatizacao, this)) {
+    connect(m_aplipack, &EsteiraAplipack::registro, this, &EstacaoProducao::Monitoragem);
+    connect(m_torfresma, &EsteiraTorfresma::registro, this, &EstacaoProducao::Monitoragem);
     m_timer.setInterval(1500000);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         // Every 25 minutes an Asuan line stops and starts again with a new thread.
@@ -59,6 +57,9 @@ EstacaoProducao::EstacaoProducao(QObject* parent)
 EstacaoProducao::~EstacaoProducao() {
     FormClose();
     fechaEsteira();
+    // Before the queues they fill go away.
+    delete m_aplipack;
+    delete m_torfresma;
 }
 
 QString EstacaoProducao::textoParado() {
@@ -161,8 +162,10 @@ bool EstacaoProducao::podeIniciar() const {
 
 void EstacaoProducao::iniciaThread() {
     vErroThread = false;
+    m_ligacoes.clear();
     auto* thread = new TThreadLeitura(this); // a failing set-up propagates: stays stopped
     if (vErroThread) {
+        // A link that did not open: after its warning the station shows it is stopped.
         thread->DesconectarThread();
         delete thread;
         ControlarProcesso(0);
@@ -171,6 +174,7 @@ void EstacaoProducao::iniciaThread() {
     m_thread = thread;
     connect(thread, &QThread::finished, this, [this, thread] { ExecutarDepoisThread(thread); });
     ControlarProcesso(1);
+    Q_EMIT pronta(m_ligacoes);
 }
 
 void EstacaoProducao::btnInicioClick() {
@@ -306,9 +310,10 @@ void EstacaoProducao::mostraErro(const QString& mensagem) {
 
 void EstacaoProducao::acordaCampos() {
     for (CampoTroca* campo :
-         {&vRetornoComPortLeitor, &vRetornoComPortBalanca, &vRetornossClientBalanca,
-          &vRetornossClientAutomatizacao, &vRetornossServerAutomatizacao})
+         {&vRetornoComPortLeitor, &vRetornoComPortBalanca, &vRetornossClientBalanca})
         campo->acorda();
+    vRetornossClientAutomatizacao.acorda();
+    vRetornossServerAutomatizacao.acorda();
 }
 
 Registro EstacaoProducao::parametros() const {
@@ -334,138 +339,75 @@ QList<Registro> EstacaoProducao::validaTodasLinhasTorfresma() const {
 
 // ---- conveyor links
 
+void EstacaoProducao::configuraEsteiras() {
+    const QSettings settings(db::InstallationSettings::load().settingsFile, QSettings::IniFormat);
+    bool ok = false;
+    const int pausa = settings.value(QStringLiteral("esteira/pausa_ms")).toInt(&ok);
+    if (ok && pausa > 0) {
+        m_aplipack->setPausa(pausa);
+        m_torfresma->setPausa(pausa);
+    }
+    const int fila = settings.value(QStringLiteral("esteira/fila")).toInt(&ok);
+    if (ok && fila > 0) {
+        vRetornossClientAutomatizacao.setCapacidade(fila);
+        vRetornossServerAutomatizacao.setCapacidade(fila);
+    }
+}
+
 bool EstacaoProducao::abreClienteEsteira(const QString& host, quint16 porta) {
-    if (!m_cliente) {
-        m_cliente = new QTcpSocket(this);
-        connect(m_cliente, &QTcpSocket::readyRead, this,
-                &EstacaoProducao::ssClientAutomatizacaoRead);
-        // Socket errors are ignored: a dropped link shows as no more messages.
-        connect(m_cliente, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
-    }
-    if (m_cliente->state() != QAbstractSocket::ConnectedState) {
-        m_cliente->abort();
-        QThread::msleep(250);
-        m_cliente->connectToHost(host, porta);
-    }
-    // VerificarConexaoSocket: a short wait with the event loop running.
-    if (m_cliente->state() != QAbstractSocket::ConnectedState) {
-        QEventLoop espera;
-        QTimer::singleShot(600, &espera, &QEventLoop::quit);
-        connect(m_cliente, &QTcpSocket::connected, &espera, &QEventLoop::quit);
-        connect(m_cliente, &QTcpSocket::errorOccurred, &espera, &QEventLoop::quit);
-        espera.exec();
-    }
-    if (m_cliente->state() == QAbstractSocket::ConnectedState)
+    configuraEsteiras();
+    QThread::msleep(250);
+    if (m_aplipack->abre(host, porta)) {
+        m_ligacoes = QStringLiteral("connected to ") + m_aplipack->endereco();
         return true;
+    }
+    qCWarning(lcStation).noquote() << "conveyor not reachable:" << m_aplipack->erro();
     Q_EMIT advertencia(tr("Porta de Comunicação parametrizada \"%1\" não existe ou está "
                           "indisponível.")
-                           .arg(host + QLatin1Char(':') + QString::number(porta)));
+                           .arg(m_aplipack->endereco()));
     return false;
 }
 
 bool EstacaoProducao::abreServidorEsteira(quint16 porta, const QString& hostPermitido) {
-    if (!m_servidor) {
-        m_servidor = new QTcpServer(this);
-        connect(m_servidor, &QTcpServer::newConnection, this, &EstacaoProducao::novaConexaoEsteira);
-    }
-    if (m_servidor->isListening())
+    if (m_torfresma->escutando()) {
+        m_ligacoes = QStringLiteral("listening on ") + m_torfresma->endereco();
         return true;
+    }
+    configuraEsteiras();
     // The conveyor is on the plant network: all interfaces unless the installation names one.
     const QSettings settings(db::InstallationSettings::load().settingsFile, QSettings::IniFormat);
     const QString endereco = settings.value(QStringLiteral("esteira/endereco")).toString();
-    m_hostPermitido = hostPermitido.trimmed();
     QThread::msleep(250);
     const QHostAddress escuta =
         endereco.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(endereco);
-    if (!m_servidor->listen(escuta, porta)) {
-        Q_EMIT advertencia(tr("Não foi possível abrir a porta de comunicação \"") +
-                           m_servidor->errorString());
-        return false;
+    if (m_torfresma->abre(escuta, porta, hostPermitido)) {
+        m_ligacoes = QStringLiteral("listening on ") + m_torfresma->endereco();
+        return true;
     }
-    return true;
-}
-
-void EstacaoProducao::novaConexaoEsteira() {
-    while (QTcpSocket* conexao = m_servidor->nextPendingConnection()) {
-        // Only the line's conveyor may hand boxes to the station when its address is known.
-        if (!m_hostPermitido.isEmpty()) {
-            bool permitido = QHostAddress(m_hostPermitido).isEqual(conexao->peerAddress());
-            if (!permitido && QHostAddress(m_hostPermitido).isNull()) {
-                const QHostInfo info = QHostInfo::fromName(m_hostPermitido);
-                for (const QHostAddress& a : info.addresses())
-                    permitido = permitido || a.isEqual(conexao->peerAddress());
-            }
-            if (!permitido) {
-                Monitoragem(tr("Conexão recusada de %1: não é a esteira da linha.")
-                                .arg(conexao->peerAddress().toString()));
-                conexao->abort();
-                conexao->deleteLater();
-                continue;
-            }
-        }
-        conexao->setParent(this);
-        m_conexoes.append(conexao);
-        connect(conexao, &QTcpSocket::readyRead, this,
-                [this, conexao] { ssServerAutomatizacaoClientRead(conexao); });
-        connect(conexao, &QTcpSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
-        connect(conexao, &QTcpSocket::disconnected, this, [this, conexao] {
-            m_conexoes.removeAll(conexao);
-            conexao->deleteLater();
-        });
-    }
-}
-
-void EstacaoProducao::ssClientAutomatizacaoRead() {
-    QString texto = decodifica1252(m_cliente->readAll());
-    // Trim blanks and control characters at both ends.
-    qsizetype inicio = 0, fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32)
-        ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32)
-        --fim;
-    vRetornossClientAutomatizacao.set(
-        texto.mid(inicio, std::min(fim - inicio, kMaxMensagemEsteira)));
-}
-
-void EstacaoProducao::ssServerAutomatizacaoClientRead(QTcpSocket* conexao) {
-    const QByteArray bytes = conexao->readAll();
-    if (bytes.size() > kMaxMensagemEsteira)
-        Monitoragem(tr("Mensagem da esteira com %1 bytes cortada em %2.")
-                        .arg(bytes.size())
-                        .arg(kMaxMensagemEsteira));
-    vRetornossServerAutomatizacao.set(decodifica1252(bytes.left(kMaxMensagemEsteira)));
-}
-
-bool EstacaoProducao::esteiraConectada() const {
-    for (const QPointer<QTcpSocket>& conexao : m_conexoes)
-        if (conexao && conexao->state() == QAbstractSocket::ConnectedState)
-            return true;
+    qCWarning(lcStation).noquote() << "conveyor port not opened:" << m_torfresma->erro();
+    Q_EMIT advertencia(tr("Não foi possível abrir a porta de comunicação \"") +
+                       m_torfresma->erro());
     return false;
 }
 
-void EstacaoProducao::respondeEsteira(const QString& texto) {
-    naThreadDaEstacao(this, [this, texto] {
-        for (const QPointer<QTcpSocket>& conexao : std::as_const(m_conexoes)) {
-            if (conexao && conexao->state() == QAbstractSocket::ConnectedState) {
-                conexao->write(codifica1252(texto));
-                conexao->flush();
-                return; // the first connection only
-            }
-        }
+bool EstacaoProducao::esteiraConectada() const {
+    return m_torfresma->conectada();
+}
+
+void EstacaoProducao::respondeEsteira(const MensagemEsteira& origem, const QString& texto) {
+    naThreadDaEstacao(this, [this, origem, texto] { m_torfresma->responde(origem, texto); });
+}
+
+void EstacaoProducao::repeteRespostaEsteira(const MensagemEsteira& repetida) {
+    naThreadDaEstacao(this, [this, repetida] {
+        if (!m_torfresma->repeteResposta(repetida))
+            Monitoragem(tr("Mensagem repetida sem resposta anterior: %1").arg(repetida.texto));
     });
 }
 
 void EstacaoProducao::fechaEsteira() {
-    if (m_cliente) {
-        m_cliente->abort();
-        m_cliente->close();
-    }
-    for (const QPointer<QTcpSocket>& conexao : std::as_const(m_conexoes))
-        if (conexao)
-            conexao->abort();
-    m_conexoes.clear();
-    if (m_servidor)
-        m_servidor->close();
+    m_aplipack->fecha();
+    m_torfresma->fecha();
 }
 
 void EstacaoProducao::fechaEsteiraDe(const TThreadLeitura* dono) {

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "CampoTroca.h"
+#include "FilaEsteira.h"
 
 #include <QDate>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QVariantMap>
 #include <atomic>
@@ -16,6 +14,8 @@
 
 namespace zenta {
 
+class EsteiraAplipack;
+class EsteiraTorfresma;
 class GradeProducao;
 class TThreadLeitura;
 
@@ -24,7 +24,7 @@ using Registro = QVariantMap;
 
 // The production station without its widgets: what the operator picked, the start/stop state,
 // the hand-over fields the device handlers fill and the reader thread reads, the conveyor
-// sockets, and the services the reader thread asks of the window (log, progress line, grid
+// links, and the services the reader thread asks of the window (log, progress line, grid
 // refresh, error labels). Lives on the UI thread; the window is a view over it and tests drive
 // it directly.
 class EstacaoProducao : public QObject {
@@ -89,8 +89,9 @@ public:
     CampoTroca vRetornoComPortLeitor;
     CampoTroca vRetornoComPortBalanca;
     CampoTroca vRetornossClientBalanca;
-    CampoTroca vRetornossClientAutomatizacao;
-    CampoTroca vRetornossServerAutomatizacao;
+    // The conveyors' messages queue: none overwrites another.
+    FilaEsteira vRetornossClientAutomatizacao; // Aplipack
+    FilaEsteira vRetornossServerAutomatizacao; // Torfresma
     void acordaCampos();
 
     std::atomic<bool> vErroThread{false};
@@ -111,21 +112,27 @@ public:
     QList<Registro> validaTodasLinhasTorfresma() const;
 
     // ---- conveyor links (UI thread). The reader thread opens them when it is built and
-    // closes them through `fechaEsteira`, which may be called from any thread.
-    QTcpSocket* ssClientAutomatizacao() const { return m_cliente; }
-    QTcpServer* ssServerAutomatizacao() const { return m_servidor; }
-    // Aplipack: connects to host:port; true when connected within the check time.
+    // closes them through `fechaEsteiraDe`, which may be called from any thread. The message
+    // pause, the queue size and the server's address come from the settings ("esteira/...").
+    EsteiraAplipack& esteiraAplipack() const { return *m_aplipack; }
+    EsteiraTorfresma& esteiraTorfresma() const { return *m_torfresma; }
+    // Aplipack: connects to host:port; false, after the warning, when not connected in time.
     bool abreClienteEsteira(const QString& host, quint16 porta);
     // Torfresma: listens on port (address from the settings, all interfaces by default); only
-    // connections from `hostPermitido` are accepted when it is set.
+    // connections from `hostPermitido` are accepted when it is set. False, after the warning
+    // naming address and port, when the port cannot be opened.
     bool abreServidorEsteira(quint16 porta, const QString& hostPermitido);
     void fechaEsteira();
     // Closes the links on behalf of the thread that opened them (any thread): nothing when a
     // newer thread has taken over.
     void fechaEsteiraDe(const TThreadLeitura* dono);
-    // Torfresma reply on the first connection, only while a conveyor is connected (any thread).
-    void respondeEsteira(const QString& texto);
+    // Torfresma reply on the connection `origem` came from (any thread; sent in call order).
+    void respondeEsteira(const MensagemEsteira& origem, const QString& texto);
+    // Torfresma: a repeated message gets the replies its first arrival got (any thread).
+    void repeteRespostaEsteira(const MensagemEsteira& repetida);
     bool esteiraConectada() const; // a Torfresma conveyor is connected (UI thread)
+    // What the reader and scale line opened, for `pronta` (UI thread, while the thread is built).
+    void dispositivosAbertos(const QString& descricao) { m_ligacoes = descricao; }
 
 Q_SIGNALS:
     void linhasCarregadas();
@@ -139,13 +146,14 @@ Q_SIGNALS:
     void advertencia(const QString& mensagem);
     // Asks the window to show an error box (error icon, OK button); shown modally.
     void mensagemErro(const QString& mensagem);
+    // The station started and its links are open: "listening on address:port", "connected to
+    // host:port" or the devices opened. The one place that knows the station is ready.
+    void pronta(const QString& ligacoes);
 
 private:
     void iniciaThread();
     void carregaParametros();
-    void ssClientAutomatizacaoRead();
-    void ssServerAutomatizacaoClientRead(QTcpSocket* conexao);
-    void novaConexaoEsteira();
+    void configuraEsteiras();
 
     QList<Registro> m_linhas;
     int m_indiceLinha = -1;
@@ -168,10 +176,9 @@ private:
     QList<Registro> m_todasTorfresma;
     std::function<bool(int, double, const QString&)> m_impressaoErro;
 
-    QPointer<QTcpSocket> m_cliente;
-    QPointer<QTcpServer> m_servidor;
-    QString m_hostPermitido;
-    QList<QPointer<QTcpSocket>> m_conexoes;
+    EsteiraAplipack* m_aplipack;
+    EsteiraTorfresma* m_torfresma;
+    QString m_ligacoes; // what the thread being built opened
 };
 
 } // namespace zenta

@@ -1,5 +1,6 @@
 // GetValue: the box string of the next box, from the line's conveyor or reader and scale.
 
+#include "EnquadradorEsteira.h"
 #include "StringCaixa.h"
 #include "ThreadLeitura.h"
 #include "db/DbError.h"
@@ -41,22 +42,27 @@ QString TThreadLeitura::GetValue() {
 }
 
 QString TThreadLeitura::GetValueAplipack() {
-    CampoTroca& campo = m_estacao->vRetornossClientAutomatizacao;
+    FilaEsteira& fila = m_estacao->vRetornossClientAutomatizacao;
     const auto parar = [this] {
         return pararPedido();
     };
+    m_mensagemEsteira = {};
     QString mensagem;
-    quint64 visto = CampoTroca::kNuncaVisto;
-    QString texto;
-    while (campo.proximo(visto, texto, parar)) {
-        mensagem = texto.trimmed();
+    MensagemEsteira recebida;
+    while (fila.proxima(recebida, parar)) {
+        mensagem = aparaMensagem(recebida.texto);
         if (!mensagem.isEmpty() && mensagem != m_estacao->vControleValor)
             break;
+        mensagemRepetida({mensagem, recebida.conexao});
         mensagem.clear();
     }
     Monitoragem(QStringLiteral("Retorno PLC: ") + mensagem);
-    if (pararPedido())
+    if (pararPedido()) {
+        if (!mensagem.isEmpty())
+            Monitoragem(QStringLiteral("Mensagem descartada ao parar: ") + mensagem);
         return {};
+    }
+    m_mensagemEsteira = {mensagem, recebida.conexao};
     if (mensagem.contains(QLatin1String("NO LEIDO"))) {
         erro(Erro::E0023);
         m_estacao->vControleValor = mensagem; // taken once
@@ -69,15 +75,15 @@ QString TThreadLeitura::GetValueAplipack() {
     const QString& produto = campos.codigoProduto;
     const QString& peso = campos.pesoKg;
 
-    if (codigo.trimmed().isEmpty() || soZeros(codigo.trimmed())) {
+    // The weight is checked after the pre-label even when that failed: a bad weight decides
+    // the error, and a weight that is no number is a fault either way.
+    if (codigo.trimmed().isEmpty() || soZeros(codigo.trimmed()))
         erro(Erro::E0001);
-        return {};
-    }
     double gramas = 0;
-    if (peso.trimmed().isEmpty() || (gramas = numeroObrigatorio(peso, "peso") * 1000) == 0) {
+    if (peso.trimmed().isEmpty() || (gramas = numeroObrigatorio(peso, "peso") * 1000) == 0)
         erro(Erro::E0002);
+    if (!vERRO.isEmpty())
         return {};
-    }
 
     db::Query a;
     a.add(consulta(QStringLiteral("PreEtiquetaPorCodigo")));
@@ -102,7 +108,7 @@ QString TThreadLeitura::GetValueAplipack() {
 }
 
 QString TThreadLeitura::GetValueTorfresma() {
-    CampoTroca& campo = m_estacao->vRetornossServerAutomatizacao;
+    FilaEsteira& fila = m_estacao->vRetornossServerAutomatizacao;
     const auto parar = [this] {
         return pararPedido();
     };
@@ -111,28 +117,35 @@ QString TThreadLeitura::GetValueTorfresma() {
                                                           {"ERRO3", Erro::E0026},
                                                           {"ERRO4", Erro::E0027}};
 
+    m_mensagemEsteira = {};
     QString mensagem;
-    quint64 visto = CampoTroca::kNuncaVisto;
-    QString texto;
+    MensagemEsteira recebida;
     for (;;) {
-        if (!campo.proximo(visto, texto, parar))
+        if (!fila.proxima(recebida, parar))
             return {};
-        mensagem = texto.trimmed();
+        mensagem = aparaMensagem(recebida.texto);
         for (const auto& [marca, codigo] : marcas) {
             if (mensagem.contains(QLatin1String(marca))) {
                 erro(codigo);
                 m_estacao->vControleValor.clear();
-                campo.clear();
                 break;
             }
         }
-        if (!mensagem.isEmpty() && mensagem != m_estacao->vControleValor)
+        if (mensagem.isEmpty()) {
+            Monitoragem(QStringLiteral("Mensagem da esteira só com brancos ignorada."));
+            continue;
+        }
+        if (mensagem != m_estacao->vControleValor)
             break;
+        mensagemRepetida({mensagem, recebida.conexao});
     }
+    m_mensagemEsteira = {mensagem, recebida.conexao};
     const QString resultado = mensagem != FStringAnterior ? mensagem : QString();
     m_estacao->vControleValor = mensagem;
     Monitoragem(QStringLiteral("FStringAnterior   = ") + FStringAnterior);
     Monitoragem(QStringLiteral("String Lida Atual = ") + mensagem);
+    if (resultado.isEmpty() && vERRO.isEmpty())
+        mensagemRepetida(m_mensagemEsteira);
     return resultado;
 }
 

@@ -1,8 +1,8 @@
 #include "ThreadLeitura.h"
 
-#include "StringCaixa.h"
-
+#include "EsteiraTorfresma.h"
 #include "LeitorBalanca.h"
+#include "StringCaixa.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
@@ -135,9 +135,7 @@ void TThreadLeitura::run() {
             const QString mensagem = exceptionMessage(std::current_exception());
             Monitoragem(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
             erro(Erro::E9999);
-            if (vEsteira == QLatin1String("Torfresma"))
-                m_estacao->respondeEsteira(QStringLiteral("500: ") + vERRO + QLatin1Char('-') +
-                                           mensagem);
+            respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
             m_estacao->vErroThread = true;
             m_estacao->vReiniciaThread = m_estacao->reiniciaAutomaticamente();
             registraExcecao(mensagem);
@@ -166,8 +164,7 @@ void TThreadLeitura::processaCaixa() {
         erro(Erro::E9999);
     if (!vERRO.isEmpty())
         return;
-    if (vEsteira == QLatin1String("Torfresma"))
-        m_estacao->respondeEsteira(QStringLiteral("200: Transação OK"));
+    respondeEsteira(QStringLiteral("200: Transação OK"));
     Aguardando();
     ExecutaBotaoAtualizar();
 }
@@ -210,8 +207,7 @@ void TThreadLeitura::registraErro() {
     const double id = gravaRegistro(vERRO, linha);
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
-    if (vEsteira == QLatin1String("Torfresma"))
-        m_estacao->respondeEsteira(QStringLiteral("400: ") + vERRO);
+    respondeEsteira(QStringLiteral("400: ") + vERRO);
     Aguardando();
     ExecutaBotaoAtualizar();
 }
@@ -240,6 +236,18 @@ void TThreadLeitura::Sincronizar() {
 
 void TThreadLeitura::ExecutaBotaoAtualizar() {
     m_estacao->pedeAtualizacaoGrade();
+}
+
+void TThreadLeitura::respondeEsteira(const QString& texto) {
+    if (vEsteira == QLatin1String("Torfresma"))
+        m_estacao->respondeEsteira(m_mensagemEsteira, texto);
+}
+
+void TThreadLeitura::mensagemRepetida(const MensagemEsteira& repetida) {
+    Monitoragem(QStringLiteral("Mensagem repetida, não processada de novo: ") + repetida.texto);
+    // A conveyor that lost its reply sends again: it gets the first reply, nothing registers.
+    if (vEsteira == QLatin1String("Torfresma"))
+        m_estacao->repeteRespostaEsteira(repetida);
 }
 
 void TThreadLeitura::DesconectarThread() {

@@ -107,19 +107,25 @@ private:
     void Aguardando();
     void Sincronizar();
     void ExecutaBotaoAtualizar();
+    // Torfresma: a reply on the connection of the message in hand; other lines get none.
+    void respondeEsteira(const QString& texto);
+    // A conveyor message not processed because it repeats the last one.
+    void mensagemRepetida(const MensagemEsteira& repetida);
     void fechaPerifericos();
     void VerificarLeitorBalanca();
     void CriaListaBalanca();
     QObject* ObterBalancaLista(int Index) const;
-    void SetarConfiguracaoBalanca();
+    // False, after a warning, when the device did not open.
+    bool SetarConfiguracaoBalanca();
     void SetarConfiguracaoBalancaGenerica();
-    void SetarConfiguracaoLeitor();
+    bool SetarConfiguracaoLeitor();
 
     EstacaoProducao* m_estacao;
     QHash<QString, QString> m_consultas;
     Registro m_balancaPadrao; // the row of Q_Balanca
     bool m_listaBalancaCriada = false;
     std::unique_ptr<DispositivosLeitorBalanca> m_dispositivos;
+    MensagemEsteira m_mensagemEsteira; // the conveyor message of the cycle
 };
 
 } // namespace zenta

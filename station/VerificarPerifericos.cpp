@@ -7,6 +7,7 @@
 #include "peripherals/Rotinas.h"
 #include "plugin/RotinasBanco.h"
 
+#include <QCoreApplication>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <cmath>
@@ -37,6 +38,15 @@ QString caracter(int codigo) {
                                           : QString();
 }
 
+// The port warning, for a device that exists but does not open (busy, no permission): the
+// opening routines warn only when the device is missing.
+QString avisoPortaNaoAberta(const QString& porta, const QString& causa) {
+    return QCoreApplication::translate("Rotinas", "Porta de Comunicação parametrizada \"%1\" não "
+                                                  "existe ou está indisponível.")
+               .arg(porta) +
+           QChar(13) + causa;
+}
+
 } // namespace
 
 void TThreadLeitura::VerificarPerifericos() {
@@ -62,12 +72,17 @@ void TThreadLeitura::VerificarPerifericos() {
     const QString host = conexao.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString().trimmed();
     const auto porta =
         static_cast<quint16>(conexao.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt());
-    if (vEsteira == QLatin1String("Aplipack"))
-        m_estacao->abreClienteEsteira(host, porta);
-    else if (vEsteira == QLatin1String("Torfresma"))
-        m_estacao->abreServidorEsteira(porta, host);
-    else
+    // A conveyor link that does not open leaves the station stopped after its warning: a
+    // running station with nothing listening would look like success.
+    if (vEsteira == QLatin1String("Aplipack")) {
+        if (!m_estacao->abreClienteEsteira(host, porta))
+            m_estacao->vErroThread = true;
+    } else if (vEsteira == QLatin1String("Torfresma")) {
+        if (!m_estacao->abreServidorEsteira(porta, host))
+            m_estacao->vErroThread = true;
+    } else {
         VerificarLeitorBalanca();
+    }
 }
 
 void TThreadLeitura::VerificarLeitorBalanca() {
@@ -107,11 +122,26 @@ void TThreadLeitura::VerificarLeitorBalanca() {
         return;
     }
     CriaListaBalanca();
-    SetarConfiguracaoLeitor();
+    // A reader or scale that does not open leaves the station stopped after its warning.
+    if (!SetarConfiguracaoLeitor()) {
+        m_estacao->vErroThread = true;
+        return;
+    }
     if (parametroPeriferico.TipoRotinaBalanca == QLatin1String("G"))
         SetarConfiguracaoBalancaGenerica();
     pesagemAtiva = false;
-    SetarConfiguracaoBalanca();
+    if (!SetarConfiguracaoBalanca()) {
+        m_estacao->vErroThread = true;
+        return;
+    }
+    QStringList abertos{m_dispositivos->ComPortLeitor->portName()};
+    if (m_dispositivos->ComPortBalanca && m_dispositivos->ComPortBalanca->isOpen())
+        abertos << m_dispositivos->ComPortBalanca->portName();
+    else if (m_dispositivos->ssClientBalanca->state() == QAbstractSocket::ConnectedState)
+        abertos << m_dispositivos->ssClientBalanca->peerName() + QLatin1Char(':') +
+                       QString::number(m_dispositivos->ssClientBalanca->peerPort());
+    m_estacao->dispositivosAbertos(QStringLiteral("devices opened: ") +
+                                   abertos.join(QStringLiteral(", ")));
 }
 
 void TThreadLeitura::CriaListaBalanca() {
@@ -147,8 +177,10 @@ QObject* TThreadLeitura::ObterBalancaLista(int Index) const {
     return lista.at(Index);
 }
 
-void TThreadLeitura::SetarConfiguracaoBalanca() {
-    const auto advertencia = [this](const QString& mensagem) {
+bool TThreadLeitura::SetarConfiguracaoBalanca() {
+    bool avisou = false;
+    const auto advertencia = [this, &avisou](const QString& mensagem) {
+        avisou = true;
         Q_EMIT m_estacao->advertencia(mensagem);
     };
     DispositivosLeitorBalanca& d = *m_dispositivos;
@@ -169,17 +201,29 @@ void TThreadLeitura::SetarConfiguracaoBalanca() {
         d.DataPacketBalanca->setStopString(caracter(parametroPeriferico.CaracterFim));
         if (porta->isOpen())
             porta->close();
-        peripherals::ConectarBalanca(porta, parametroPeriferico, advertencia);
+        const bool aberta = peripherals::ConectarBalanca(porta, parametroPeriferico, advertencia);
         parametroPeriferico.id_parametro_balanca_item =
             m_balancaPadrao.value(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).toDouble();
-        peripherals::DetectarPortaSerialBalanca(parametroPeriferico, *porta, advertencia);
-    } else if (comunicacao == QLatin1String("I")) {
+        // With detection on, a port that did not open is looked for among the others.
+        if (parametroPeriferico.detectar_porta_serial == 1) {
+            peripherals::DetectarPortaSerialBalanca(parametroPeriferico, *porta, advertencia);
+            return true;
+        }
+        if (!aberta && !avisou)
+            advertencia(avisoPortaNaoAberta(parametroPeriferico.PortaComunicacao.isEmpty()
+                                                ? porta->portName()
+                                                : parametroPeriferico.PortaComunicacao,
+                                            porta->errorString()));
+        return aberta;
+    }
+    if (comunicacao == QLatin1String("I")) {
         if (d.ssClientBalanca->state() == QAbstractSocket::ConnectedState)
-            return;
+            return true;
         peripherals::FecharPeriferico(d.ComPortBalanca);
         peripherals::ConectarBalanca(d.ssClientBalanca, parametroPeriferico, advertencia);
-        peripherals::VerificarConexaoSocket(d.ssClientBalanca, advertencia);
+        return peripherals::VerificarConexaoSocket(d.ssClientBalanca, advertencia);
     }
+    return true; // no scale to open
 }
 
 void TThreadLeitura::SetarConfiguracaoBalancaGenerica() {
@@ -196,10 +240,19 @@ void TThreadLeitura::SetarConfiguracaoBalancaGenerica() {
     objBalanca.setCaracterInicioString(p.CaracterInicio);
 }
 
-void TThreadLeitura::SetarConfiguracaoLeitor() {
-    peripherals::AbrirPortaLeitor(
+bool TThreadLeitura::SetarConfiguracaoLeitor() {
+    bool avisou = false;
+    const bool aberta = peripherals::AbrirPortaLeitor(
         m_dispositivos->ComPortLeitor, m_dispositivos->DataPacketLeitor, parametroPeriferico,
-        [this](const QString& mensagem) { Q_EMIT m_estacao->advertencia(mensagem); });
+        [this, &avisou](const QString& mensagem) {
+            avisou = true;
+            Q_EMIT m_estacao->advertencia(mensagem);
+        });
+    if (!aberta && !avisou)
+        Q_EMIT m_estacao->advertencia(
+            avisoPortaNaoAberta(parametroPeriferico.PortaComunicacaoLeitor,
+                                m_dispositivos->ComPortLeitor->errorString()));
+    return aberta;
 }
 
 } // namespace zenta

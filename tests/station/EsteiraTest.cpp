@@ -1,13 +1,17 @@
 #include "EstacaoFixture.h"
 #include "db/DbError.h"
+#include "station/EnquadradorEsteira.h"
+#include "station/EsteiraTorfresma.h"
 #include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryFile>
 
 using namespace zenta;
 using test::EstacaoTest;
+using test::executa;
 
 namespace {
 
@@ -30,7 +34,7 @@ QStringList respostas(QProcess& sim) {
 
 class Torfresma : public EstacaoTest {};
 
-TEST_P(Torfresma, ConveyorErrorsAreRecordedAndAnsweredRepeatsIgnored) {
+TEST_P(Torfresma, ConveyorErrorsAreRecordedAndARepeatGetsTheFirstReplyAgain) {
     const quint16 porta = portaLivre();
     criaPlanta(porta, portaLivre());
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
@@ -49,7 +53,8 @@ TEST_P(Torfresma, ConveyorErrorsAreRecordedAndAnsweredRepeatsIgnored) {
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[0], QStringLiteral("400: ") + textoErro(Erro::E0026));
     EXPECT_FALSE(r[1].startsWith(QLatin1String("200"))); // an unregistered box is no success
-    EXPECT_EQ(r[2], QStringLiteral("(no reply)"));       // the same text again is not taken
+    // The conveyor lost the reply and sends again: same reply, nothing registered twice.
+    EXPECT_EQ(r[2], r[1]);
 
     const auto regs = registros();
     ASSERT_EQ(regs.size(), 2);
@@ -79,9 +84,11 @@ TEST_P(Torfresma, WithoutAConnectedConveyorTheCycleStillCompletes) {
     EXPECT_TRUE(estacao->rodando());
 }
 
-TEST_P(Torfresma, AFaultInACycleRecordsItAnswers500AndStopsTheStation) {
-    TThreadLeitura::passosDaCaixa().append(
-        [](TThreadLeitura&) { throw db::DbError(QStringLiteral("falha simulada")); });
+TEST_P(Torfresma, AFaultInACycleRecordsItAnswers500OnOneLineAndStopsTheStation) {
+    // A database fault: the server's message, then the statement, longer than a reply may be.
+    const QString falha = QStringLiteral("falha simulada ") + QString(300, QLatin1Char('x')) +
+                          QStringLiteral("\nINSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (...)");
+    TThreadLeitura::passosDaCaixa().append([falha](TThreadLeitura&) { throw db::DbError(falha); });
     const quint16 porta = portaLivre();
     criaPlanta(porta, portaLivre());
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
@@ -92,13 +99,15 @@ TEST_P(Torfresma, AFaultInACycleRecordsItAnswers500AndStopsTheStation) {
                   {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--file"),
                    arquivoDeMensagens(mensagens, {QStringLiteral("000000123")})});
     ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 20000));
-    EXPECT_EQ(respostas(*sim),
-              QStringList{QStringLiteral("500: ") + textoErro(Erro::E9999) + "-falha simulada"});
+    const QString resposta = (QStringLiteral("500: ") + textoErro(Erro::E9999) +
+                              "-falha simulada " + QString(300, QLatin1Char('x')))
+                                 .left(200);
+    EXPECT_EQ(respostas(*sim), QStringList{resposta});
     ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
 
     const auto regs = registros();
     ASSERT_EQ(regs.size(), 1);
-    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), "falha simulada");
+    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), falha); // the record keeps it whole
     EXPECT_EQ(regs[0].value("STRING_PLC").toString(), "000000123");
     EXPECT_FALSE(estacao->rodando());
     EXPECT_EQ(estacao->progresso(), EstacaoProducao::textoParado());
@@ -120,9 +129,10 @@ TEST_P(Torfresma, OversizedBinaryAndCutMessagesAreRecordedNotLost) {
         else
             espera([&] { return esteira.bytesAvailable() > 0; }, 5000);
     };
+    // Binary without line ends, longer than any message: one record, cut.
     QByteArray binario(5000, '\0');
     for (int i = 0; i < binario.size(); ++i)
-        binario[i] = static_cast<char>(i % 256);
+        binario[i] = static_cast<char>(i % 256 == '\n' || i % 256 == '\r' ? 'x' : i % 256);
     binario[0] = 'X'; // leading control characters would be trimmed
     envia(binario, false);
     ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
@@ -131,6 +141,144 @@ TEST_P(Torfresma, OversizedBinaryAndCutMessagesAreRecordedNotLost) {
     envia("0000001230000004", true); // the conveyor drops the link mid-message
     ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
     EXPECT_EQ(registros()[1].value("STRING_PLC").toString(), "0000001230000004");
+}
+
+// A message is what the conveyor sends until it pauses or ends a line, however the network
+// cuts it; blanks and control characters around it (STX/ETX) are not part of it.
+TEST_P(Torfresma, ASplitOrWrappedMessageIsOneBox) {
+    const quint16 porta = portaLivre();
+    criaPlanta(porta, portaLivre());
+    QStringList prontas; // the one place that says the station is ready, and where
+    QObject::connect(estacao.get(), &EstacaoProducao::pronta,
+                     [&](const QString& l) { prontas << l; });
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    ASSERT_EQ(prontas.size(), 1);
+    EXPECT_TRUE(prontas[0].startsWith(QLatin1String("listening on ")));
+    EXPECT_TRUE(prontas[0].endsWith(QLatin1Char(':') + QString::number(porta)));
+    const QString caixa = QStringLiteral("0000001230000004711R1003%12340g");
+    const std::pair<QStringList, QString> envios[] = {
+        {{QStringLiteral("--split"), QStringLiteral("4")}, QStringLiteral("A") + caixa},
+        {{QStringLiteral("--split"), QStringLiteral("7"), QStringLiteral("--line-end")},
+         QStringLiteral("B") + caixa},
+        {{}, QStringLiteral("\x02") + QStringLiteral("C") + caixa + QStringLiteral("\x03")},
+    };
+    int n = 0;
+    for (const auto& [opcoes, mensagem] : envios) {
+        QTemporaryFile arquivo;
+        auto sim = simulador(QStringLiteral("zenta-sim-torfresma"),
+                             QStringList{QStringLiteral("--port"), QString::number(porta),
+                                         QStringLiteral("--file"),
+                                         arquivoDeMensagens(arquivo, {mensagem})} +
+                                 opcoes);
+        ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 20000));
+        ASSERT_EQ(respostas(*sim).size(), 1) << mensagem.toStdString();
+        ASSERT_EQ(registros().size(), ++n) << mensagem.toStdString();
+        EXPECT_EQ(registros().last().value("STRING_PLC").toString(), aparaMensagem(mensagem));
+    }
+}
+
+struct Rajada {
+    const char* nome;
+    int mensagens;
+    int capacidade;
+};
+
+// Line-ended messages written at once, faster than the cycle: each one is recorded, or
+// refused because the queue is full, and answered either way; none overwrites another.
+TEST_P(Torfresma, EveryMessageOfABurstIsRecordedOrRefusedAndAnswered) {
+    const quint16 porta = portaLivre();
+    criaPlanta(porta, portaLivre());
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    for (const Rajada& r :
+         {Rajada{"fits", 50, FilaEsteira::kCapacidadePadrao}, Rajada{"floods", 10000, 100}}) {
+        SCOPED_TRACE(r.nome);
+        estacao->vRetornossServerAutomatizacao.setCapacidade(r.capacidade);
+        const int antes = static_cast<int>(registros().size());
+        QStringList mensagens;
+        for (int i = 0; i < r.mensagens; ++i)
+            mensagens << QStringLiteral("%1 caixa %2")
+                             .arg(QLatin1String(r.nome))
+                             .arg(i, 5, 10, QLatin1Char('0'));
+        QTemporaryFile arquivo;
+        auto sim =
+            simulador(QStringLiteral("zenta-sim-torfresma"),
+                      {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--batch"),
+                       QStringLiteral("--reply-timeout"), QStringLiteral("30000"),
+                       QStringLiteral("--file"), arquivoDeMensagens(arquivo, mensagens)});
+        ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 120000));
+        const QStringList resp = respostas(*sim);
+        EXPECT_EQ(sim->exitCode(), 0) << sim->readAllStandardError().toStdString();
+        ASSERT_EQ(resp.size(), r.mensagens);
+        const int recusadas = static_cast<int>(resp.filter(QLatin1String("cheia")).size());
+
+        const auto regs = registros().mid(antes);
+        EXPECT_EQ(regs.size() + recusadas, r.mensagens);
+        if (r.capacidade >= r.mensagens) {
+            EXPECT_EQ(recusadas, 0);
+        }
+        QString anterior;
+        for (const QVariantMap& reg : regs) {
+            const QString texto = reg.value("STRING_PLC").toString();
+            EXPECT_TRUE(mensagens.contains(texto)) << texto.toStdString();
+            EXPECT_LT(anterior, texto); // in arrival order
+            anterior = texto;
+        }
+    }
+}
+
+// The conveyor reconnected and left an idle connection behind: the new connection replaces
+// it, and the replies go where the messages came from.
+TEST_P(Torfresma, ANewConnectionReplacesTheStaleOneAndTakesItsReplies) {
+    const quint16 porta = portaLivre();
+    criaPlanta(porta, portaLivre());
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    QTcpSocket antiga;
+    antiga.connectToHost(QStringLiteral("127.0.0.1"), porta);
+    ASSERT_TRUE(espera([&] { return estacao->esteiraTorfresma().conexoes() == 1; }));
+
+    QTemporaryFile arquivo;
+    auto sim =
+        simulador(QStringLiteral("zenta-sim-torfresma"),
+                  {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--file"),
+                   arquivoDeMensagens(arquivo, {QStringLiteral("ERRO1")})});
+    ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(respostas(*sim), QStringList{QStringLiteral("400: ") + textoErro(Erro::E0024)});
+    ASSERT_TRUE(espera([&] { return antiga.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(antiga.bytesAvailable(), 0);
+}
+
+// A line that cannot open its conveyor link warns, naming address and port, and shows that
+// it is stopped.
+TEST_P(Torfresma, ALinkThatCannotOpenLeavesTheStationStoppedAfterTheWarning) {
+    QTcpServer ocupada; // another program holds the conveyor's port
+    ASSERT_TRUE(ocupada.listen(QHostAddress::Any, 0));
+    const quint16 semAplipack = portaLivre();
+    criaPlanta(ocupada.serverPort(), semAplipack);
+    QStringList avisos;
+    QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
+                     [&](const QString& m) { avisos << m; });
+    QStringList prontas;
+    QObject::connect(estacao.get(), &EstacaoProducao::pronta,
+                     [&](const QString& l) { prontas << l; });
+    const std::pair<const char*, quint16> linhas[] = {{"Linha Torfresma", ocupada.serverPort()},
+                                                      {"Linha Aplipack", semAplipack}};
+    for (const auto& [linha, porta] : linhas) {
+        SCOPED_TRACE(linha);
+        estacao->FormShow();
+        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+        for (int i = 0; i < estacao->linhas().size(); ++i)
+            if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) == QLatin1String(linha))
+                estacao->setIndiceLinha(i);
+        const int n = static_cast<int>(avisos.size());
+        estacao->btnInicioClick();
+        ASSERT_EQ(avisos.size(), n + 1);
+        EXPECT_TRUE(avisos.last().contains(QLatin1Char(':') + QString::number(porta)))
+            << avisos.last().toStdString();
+        EXPECT_FALSE(estacao->rodando());
+        EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
+        EXPECT_EQ(estacao->progresso(), EstacaoProducao::textoParado());
+    }
+    EXPECT_TRUE(prontas.isEmpty());
 }
 
 ZENTA_ON_BOTH_ENGINES(Torfresma);
@@ -148,6 +296,7 @@ TEST_P(Aplipack, NoLeidoOnceZerosAndBoxStrings) {
                                                      QStringLiteral("NO LEIDO"),
                                                      QStringLiteral("NO LEIDO"),
                                                      QStringLiteral("AB0000000C000123003X12.34"),
+                                                     QStringLiteral("AB0000000C000123003X00.00"),
                                                      QStringLiteral("ABZZZ9999C000123003X12.34"),
                                                      QStringLiteral("ABK000001C000123003X12.34"),
                                                  })});
@@ -156,22 +305,25 @@ TEST_P(Aplipack, NoLeidoOnceZerosAndBoxStrings) {
     iniciaNaLinha(QStringLiteral("Linha Aplipack"));
     ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(sim->exitCode(), 0) << sim->readAllStandardError().toStdString();
-    ASSERT_TRUE(espera([&] { return registros().size() >= 4; }));
+    ASSERT_TRUE(espera([&] { return registros().size() >= 5; }));
     QThread::msleep(200);
 
     const auto regs = registros();
-    ASSERT_EQ(regs.size(), 4);
+    ASSERT_EQ(regs.size(), 5);
     EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0023));
     EXPECT_EQ(regs[0].value("STRING_PLC").toString(), QString());
     EXPECT_TRUE(regs[0].value("ID_PRE_ETIQUETA").isNull());
     EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0001));
-    EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0004));
+    // The weight is checked after the pre-label even when that failed.
+    EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0002));
+    EXPECT_EQ(regs[3].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0004));
     // A known pre-label becomes the box string: product, pre-label number, R1, pieces, grams.
-    EXPECT_EQ(regs[3].value("STRING_PLC").toString(),
+    EXPECT_EQ(regs[4].value("STRING_PLC").toString(),
               QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%12340g");
-    EXPECT_EQ(regs[3].value("ID_LINHA_PRODUCAO").toInt(), kLinhaAplipack);
+    EXPECT_EQ(regs[4].value("ID_LINHA_PRODUCAO").toInt(), kLinhaAplipack);
 }
 
+// Even with a pre-label of zeros: the weight check still runs and its fault ends the cycle.
 TEST_P(Aplipack, AMalformedWeightIsAFaultThatStopsTheStation) {
     const quint16 porta = portaLivre();
     QTemporaryFile mensagens;
@@ -179,7 +331,7 @@ TEST_P(Aplipack, AMalformedWeightIsAFaultThatStopsTheStation) {
         simulador(QStringLiteral("zenta-sim-aplipack"),
                   {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--interval"),
                    QStringLiteral("100"), QStringLiteral("--file"),
-                   arquivoDeMensagens(mensagens, {QStringLiteral("ABK000001C000123003X1x.34")})});
+                   arquivoDeMensagens(mensagens, {QStringLiteral("AB0000000C000123003X1x.34")})});
     ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
     criaPlanta(portaLivre(), porta);
     iniciaNaLinha(QStringLiteral("Linha Aplipack"));
@@ -189,6 +341,41 @@ TEST_P(Aplipack, AMalformedWeightIsAFaultThatStopsTheStation) {
     EXPECT_TRUE(regs[0].value("MENSAGEM_ERRO").toString().contains(QLatin1String("1x.34")));
     EXPECT_FALSE(estacao->rodando());
     sim->waitForFinished(5000);
+}
+
+// Messages split by the network, wrapped in STX/ETX, or several in one write, each a box.
+TEST_P(Aplipack, SplitWrappedAndBatchedMessagesAreEachOneBox) {
+    const std::pair<QStringList, QStringList> envios[] = {
+        {{QStringLiteral("--split"), QStringLiteral("3")},
+         {QStringLiteral("\x02") + QStringLiteral("ABK000001C000123003X12.34\x03")}},
+        {{QStringLiteral("--batch")},
+         {QStringLiteral("NO LEIDO"), QStringLiteral("ABK000001C000123003X12.34")}},
+    };
+    criaPlanta(portaLivre(), portaLivre());
+    for (const auto& [opcoes, mensagens] : envios) {
+        SCOPED_TRACE(opcoes.join(' ').toStdString());
+        const quint16 porta = portaLivre();
+        QTemporaryFile arquivo;
+        auto sim = simulador(QStringLiteral("zenta-sim-aplipack"),
+                             QStringList{QStringLiteral("--port"), QString::number(porta),
+                                         QStringLiteral("--interval"), QStringLiteral("100"),
+                                         QStringLiteral("--file"),
+                                         arquivoDeMensagens(arquivo, mensagens)} +
+                                 opcoes);
+        ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET PORT_AUTOMATIZACAO = :p "
+                               "WHERE ID_LINHA_PRODUCAO = :l"),
+                {{QStringLiteral("p"), porta}, {QStringLiteral("l"), kLinhaAplipack}});
+        estacao->vControleValor.clear();
+        const int antes = static_cast<int>(registros().size());
+        iniciaNaLinha(QStringLiteral("Linha Aplipack"));
+        ASSERT_TRUE(espera([&] { return registros().size() == antes + mensagens.size(); }));
+        EXPECT_EQ(registros().last().value("STRING_PLC").toString(),
+                  QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%12340g");
+        ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }));
+        estacao->btnInicioClick(); // Parar
+        ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    }
 }
 
 ZENTA_ON_BOTH_ENGINES(Aplipack);

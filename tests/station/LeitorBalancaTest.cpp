@@ -333,17 +333,12 @@ TEST_P(LeitorBalanca, StoppingDuringTheWeighingRecordsNothing) {
 // The pre-label checks before any weighing.
 TEST_P(LeitorBalanca, PreLabelChecks) {
     const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString linkBalanca = dispositivo(QStringLiteral("balanca"));
     QProcess* simLeitor = leitor(linkLeitor);
+    balancaSerial(linkBalanca);
     criaLinhaLeitor(300, linkLeitor);
-    criaItem(1, 1, QStringLiteral("S"), dispositivo(QStringLiteral("sem-balanca")));
-    QStringList avisos;
-    QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
-                     [&](const QString& m) { avisos << m; });
+    criaItem(1, 1, QStringLiteral("S"), linkBalanca);
     iniciaLeitor();
-    // The scale is not there; the station runs all the same.
-    EXPECT_EQ(avisos, QStringList{QStringLiteral("Porta de Comunicação parametrizada \"%1\" não "
-                                                 "existe ou está indisponível.")
-                                      .arg(dispositivo(QStringLiteral("sem-balanca")))});
 
     const std::pair<QString, Erro> casos[] = {
         {QStringLiteral("0000001230000000000R1 03%"), Erro::E0001},
@@ -388,6 +383,26 @@ TEST_P(LeitorBalanca, StationWithoutScalesOrWithoutSerialPortsStaysStopped) {
     EXPECT_FALSE(estacao->rodando());
     EXPECT_EQ(avisos.last(), QStringLiteral("ATENÇÃO! Terminal sem porta serial configurada. Por "
                                             "favor verifique."));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 0"));
+
+    // A reader or a scale that does not open: the warning names it, the station stays stopped.
+    const auto aviso = [](const QString& porta) {
+        return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está "
+                              "indisponível.")
+            .arg(porta);
+    };
+    tenta();
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(avisos.last(), aviso(dispositivo(QStringLiteral("sem-leitor"))));
+
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    leitor(linkLeitor);
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_LEITOR = :p"),
+            {{QStringLiteral("p"), linkLeitor}});
+    tenta();
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
+    EXPECT_EQ(avisos.last(), aviso(dispositivo(QStringLiteral("sem-balanca"))));
 }
 
 // The station's default scale and its index among the distinct ports; the list of serial

@@ -1,0 +1,61 @@
+#include "FilaEsteira.h"
+
+namespace zenta {
+
+bool FilaEsteira::poe(MensagemEsteira mensagem) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (static_cast<qsizetype>(m_mensagens.size()) >= m_capacidade)
+            return false;
+        m_mensagens.push_back(std::move(mensagem));
+    }
+    m_mudou.notify_all();
+    return true;
+}
+
+bool FilaEsteira::proxima(MensagemEsteira& mensagem, const std::function<bool()>& parar) {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (parar())
+            return false;
+        if (!m_mensagens.empty()) {
+            mensagem = std::move(m_mensagens.front());
+            m_mensagens.pop_front();
+            return true;
+        }
+        const quint64 despertar = m_despertar;
+        m_mudou.wait(lock, [&] { return !m_mensagens.empty() || m_despertar != despertar; });
+    }
+}
+
+void FilaEsteira::acorda() {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_despertar;
+    }
+    m_mudou.notify_all();
+}
+
+qsizetype FilaEsteira::clear() {
+    std::lock_guard lock(m_mutex);
+    const auto n = static_cast<qsizetype>(m_mensagens.size());
+    m_mensagens.clear();
+    return n;
+}
+
+qsizetype FilaEsteira::tamanho() const {
+    std::lock_guard lock(m_mutex);
+    return static_cast<qsizetype>(m_mensagens.size());
+}
+
+void FilaEsteira::setCapacidade(qsizetype capacidade) {
+    std::lock_guard lock(m_mutex);
+    m_capacidade = std::max<qsizetype>(1, capacidade);
+}
+
+qsizetype FilaEsteira::capacidade() const {
+    std::lock_guard lock(m_mutex);
+    return m_capacidade;
+}
+
+} // namespace zenta

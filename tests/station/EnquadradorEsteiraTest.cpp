@@ -1,0 +1,150 @@
+#include "station/EnquadradorEsteira.h"
+#include "station/EsteiraTorfresma.h"
+#include "station/FilaEsteira.h"
+
+#include <QStringList>
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace zenta;
+
+namespace {
+
+struct Fluxo {
+    const char* nome;
+    QByteArray bytes;
+    QList<QByteArray> esperadas; // the last one ends when the sender pauses
+};
+
+void PrintTo(const Fluxo& f, std::ostream* os) {
+    *os << f.nome;
+}
+
+class FluxoDaEsteira : public ::testing::TestWithParam<Fluxo> {};
+
+// Whatever way the network splits the stream, the same messages come out in the same order.
+TEST_P(FluxoDaEsteira, GivesTheSameMessagesAtEverySplitPoint) {
+    const Fluxo& f = GetParam();
+    for (qsizetype corte = 0; corte <= f.bytes.size(); ++corte) {
+        EnquadradorEsteira e;
+        QList<QByteArray> mensagens = e.recebe(f.bytes.first(corte));
+        mensagens += e.recebe(f.bytes.sliced(corte));
+        const QByteArray resto = e.pausa();
+        if (!resto.isEmpty())
+            mensagens.append(resto);
+        EXPECT_EQ(mensagens, f.esperadas) << "split at " << corte;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fluxos, FluxoDaEsteira,
+    ::testing::Values(Fluxo{"OneMessageWithoutTerminator",
+                            "0000001230000004711R1003%12340g",
+                            {"0000001230000004711R1003%12340g"}},
+                      Fluxo{"LineEndedMessagesInOneRead",
+                            "caixa 1\ncaixa 2\r\ncaixa 3\r",
+                            {"caixa 1", "caixa 2", "caixa 3"}},
+                      Fluxo{
+                          "LineEndedThenUnterminated", "caixa 1\ncaixa 2", {"caixa 1", "caixa 2"}},
+                      Fluxo{"BareLineEndsAreNoMessages", "\r\n\n\ncaixa\n\r\n", {"caixa"}},
+                      Fluxo{"ControlCharactersStayInTheMessage",
+                            "\x02"
+                            "caixa\x03\n",
+                            {"\x02"
+                             "caixa\x03"}}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
+
+TEST(EnquadradorEsteira, AMessageEndsWhenTheSenderPauses) {
+    EnquadradorEsteira e;
+    EXPECT_TRUE(e.recebe("00000012300").isEmpty());
+    EXPECT_TRUE(e.recebe("00004711").isEmpty());
+    EXPECT_TRUE(e.pendente());
+    EXPECT_EQ(e.pausa(), "0000001230000004711");
+    EXPECT_FALSE(e.pendente());
+    EXPECT_EQ(e.pausa(), QByteArray());
+}
+
+TEST(EnquadradorEsteira, AnOversizedMessageIsCutAndTheNextOneIsWhole) {
+    EnquadradorEsteira e(16);
+    const QList<QByteArray> m = e.recebe(QByteArray(40, 'x') + "\ncaixa\n");
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0], QByteArray(16, 'x'));
+    EXPECT_EQ(m[1], "caixa");
+    EXPECT_EQ(e.tomaDescartados(), 24);
+    EXPECT_EQ(e.tomaDescartados(), 0);
+    // Cut across reads and ended by a pause.
+    EXPECT_TRUE(e.recebe(QByteArray(10, 'y')).isEmpty());
+    EXPECT_TRUE(e.recebe(QByteArray(10, 'y')).isEmpty());
+    EXPECT_EQ(e.pausa(), QByteArray(16, 'y'));
+    EXPECT_EQ(e.tomaDescartados(), 4);
+}
+
+TEST(AparaMensagem, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
+    const std::pair<QString, QString> casos[] = {
+        {QStringLiteral("\x02"
+                        "0000001230000004711R1003%12340g\x03"),
+         QStringLiteral("0000001230000004711R1003%12340g")},
+        {QStringLiteral(" \t caixa  A \r\n"), QStringLiteral("caixa  A")},
+        {QStringLiteral("a\x02"
+                        "b"),
+         QStringLiteral("a\x02"
+                        "b")},
+        {QStringLiteral("\x01\x1f "), QString()},
+        {QStringLiteral("ção"), QStringLiteral("ção")},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(aparaMensagem(texto), esperado) << texto.toStdString();
+}
+
+TEST(Resposta500, CarriesTheFaultsFirstLineCutTo200Characters) {
+    const QString erro = QStringLiteral("ERROR_9999: Erro geral");
+    EXPECT_EQ(EsteiraTorfresma::resposta500(erro, QStringLiteral("falha simulada")),
+              "500: ERROR_9999: Erro geral-falha simulada");
+    const QString banco = QStringLiteral("ERROR:  duplicate key value\tviolates \"pk\"\n"
+                                         "LINE 1: insert into zenta_pcp.producao_automatica\n"
+                                         "insert into zenta_pcp.producao_automatica values (1)");
+    EXPECT_EQ(EsteiraTorfresma::resposta500(erro, banco),
+              "500: ERROR_9999: Erro geral-ERROR:  duplicate key value violates \"pk\"");
+    const QString longa = QString(500, QLatin1Char('x'));
+    const QString r = EsteiraTorfresma::resposta500(erro, longa);
+    EXPECT_EQ(r.size(), 200);
+    EXPECT_TRUE(r.startsWith(QLatin1String("500: ERROR_9999: Erro geral-xxx")));
+}
+
+TEST(FilaEsteira, KeepsOrderRefusesWhenFullAndStopsTheWaiter) {
+    FilaEsteira fila;
+    fila.setCapacidade(2);
+    EXPECT_TRUE(fila.poe({QStringLiteral("A"), 1}));
+    EXPECT_TRUE(fila.poe({QStringLiteral("B"), 2}));
+    EXPECT_FALSE(fila.poe({QStringLiteral("C"), 3})); // refused, nothing overwritten
+    MensagemEsteira m;
+    const auto nunca = [] {
+        return false;
+    };
+    ASSERT_TRUE(fila.proxima(m, nunca));
+    EXPECT_EQ(m.texto, "A");
+    EXPECT_EQ(m.conexao, 1u);
+    ASSERT_TRUE(fila.proxima(m, nunca));
+    EXPECT_EQ(m.texto, "B");
+
+    std::atomic<bool> parar{false};
+    QStringList vistos;
+    std::thread leitor([&] {
+        MensagemEsteira x;
+        while (fila.proxima(x, [&] { return parar.load(); }))
+            vistos.append(x.texto);
+    });
+    for (const char* t : {"1", "2", "3", "4", "5"})
+        while (!fila.poe({QString::fromLatin1(t), 0}))
+            std::this_thread::yield(); // full: the reader is behind
+    while (fila.tamanho() > 0)
+        std::this_thread::yield();
+    parar = true;
+    fila.acorda();
+    leitor.join();
+    EXPECT_EQ(vistos, (QStringList{"1", "2", "3", "4", "5"}));
+}
+
+} // namespace
