@@ -411,11 +411,16 @@ void EstacaoProducao::fechaEsteira() {
 }
 
 void EstacaoProducao::fechaEsteiraDe(const TThreadLeitura* dono) {
-    naThreadDaEstacao(this, [this, dono] {
+    const auto fecha = [this, dono] {
         // A thread that ended after a newer one started leaves the newer one's links alone.
         if (dono == m_thread || m_thread == nullptr)
             fechaEsteira();
-    });
+    };
+    // On the UI thread at once: a close left queued would catch the links of the next start.
+    if (QThread::currentThread() == thread())
+        fecha();
+    else
+        naThreadDaEstacao(this, fecha);
 }
 
 } // namespace zenta

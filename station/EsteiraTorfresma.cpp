@@ -17,6 +17,14 @@ namespace {
 
 constexpr qsizetype kMaxResposta500 = 200;
 
+// "address:port", an IPv6 address (or the dual-stack any-address) in brackets.
+QString enderecoPorta(const QHostAddress& endereco, quint16 porta) {
+    const QString texto = endereco.toString();
+    return (texto.contains(QLatin1Char(':')) ? QLatin1Char('[') + texto + QLatin1Char(']')
+                                             : texto) +
+           QLatin1Char(':') + QString::number(porta);
+}
+
 } // namespace
 
 EsteiraTorfresma::EsteiraTorfresma(FilaEsteira& fila, QObject* parent)
@@ -44,8 +52,7 @@ bool EsteiraTorfresma::abre(const QHostAddress& endereco, quint16 porta,
         qCInfo(lcStation).noquote() << "conveyor server listening on" << this->endereco();
         return true;
     }
-    m_erro = endereco.toString() + QLatin1Char(':') + QString::number(porta) + QChar(13) +
-             m_servidor->errorString();
+    m_erro = enderecoPorta(endereco, porta) + QChar(13) + m_servidor->errorString();
     return false;
 }
 
@@ -69,8 +76,7 @@ bool EsteiraTorfresma::escutando() const {
 }
 
 QString EsteiraTorfresma::endereco() const {
-    return m_servidor->serverAddress().toString() + QLatin1Char(':') +
-           QString::number(m_servidor->serverPort());
+    return enderecoPorta(m_servidor->serverAddress(), m_servidor->serverPort());
 }
 
 bool EsteiraTorfresma::conectada() const {

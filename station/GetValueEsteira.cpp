@@ -53,7 +53,8 @@ QString TThreadLeitura::GetValueAplipack() {
         mensagem = aparaMensagem(recebida.texto);
         if (!mensagem.isEmpty() && mensagem != m_estacao->vControleValor)
             break;
-        mensagemRepetida({mensagem, recebida.conexao});
+        if (!mensagem.isEmpty())
+            mensagemRepetida({mensagem, recebida.conexao});
         mensagem.clear();
     }
     Monitoragem(QStringLiteral("Retorno PLC: ") + mensagem);

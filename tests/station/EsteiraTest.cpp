@@ -1,6 +1,7 @@
 #include "EstacaoFixture.h"
 #include "db/DbError.h"
 #include "station/EnquadradorEsteira.h"
+#include "station/EsteiraAplipack.h"
 #include "station/EsteiraTorfresma.h"
 #include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
@@ -279,6 +280,19 @@ TEST_P(Torfresma, ALinkThatCannotOpenLeavesTheStationStoppedAfterTheWarning) {
         EXPECT_EQ(estacao->progresso(), EstacaoProducao::textoParado());
     }
     EXPECT_TRUE(prontas.isEmpty());
+
+    // Once the conveyor is there, the next start opens its link and keeps it open.
+    QTemporaryFile arquivo;
+    auto sim =
+        simulador(QStringLiteral("zenta-sim-aplipack"),
+                  {QStringLiteral("--port"), QString::number(semAplipack), QStringLiteral("--file"),
+                   arquivoDeMensagens(arquivo, {QStringLiteral("NO LEIDO")})});
+    ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
+    estacao->btnInicioClick();
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_EQ(prontas, QStringList{QStringLiteral("connected to 127.0.0.1:") +
+                                   QString::number(semAplipack)});
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
 }
 
 ZENTA_ON_BOTH_ENGINES(Torfresma);
@@ -376,6 +390,33 @@ TEST_P(Aplipack, SplitWrappedAndBatchedMessagesAreEachOneBox) {
         estacao->btnInicioClick(); // Parar
         ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
     }
+}
+
+// The conveyor restarts: the station, still running, connects again and takes its messages.
+TEST_P(Aplipack, AConveyorThatRestartsIsConnectedAgain) {
+    const quint16 porta = portaLivre();
+    const auto conveyor = [&](const QString& mensagem, QTemporaryFile& arquivo) {
+        auto sim = simulador(QStringLiteral("zenta-sim-aplipack"),
+                             {QStringLiteral("--port"), QString::number(porta),
+                              QStringLiteral("--interval"), QStringLiteral("100"),
+                              QStringLiteral("--file"), arquivoDeMensagens(arquivo, {mensagem})});
+        EXPECT_TRUE(espera([&] { return sim->bytesAvailable() > 0; })); // listening
+        return sim;
+    };
+    QTemporaryFile primeiro, segundo;
+    auto sim = conveyor(QStringLiteral("NO LEIDO"), primeiro);
+    criaPlanta(portaLivre(), porta);
+    estacao->esteiraAplipack().setIntervaloReconexao(100);
+    iniciaNaLinha(QStringLiteral("Linha Aplipack"));
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+    ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; })); // it went away
+    ASSERT_TRUE(espera([&] { return !estacao->esteiraAplipack().conectada(); }));
+
+    sim = conveyor(QStringLiteral("ABK000001C000123003X12.34"), segundo);
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    EXPECT_EQ(registros()[1].value("STRING_PLC").toString(),
+              QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%12340g");
+    EXPECT_TRUE(estacao->rodando());
 }
 
 ZENTA_ON_BOTH_ENGINES(Aplipack);
