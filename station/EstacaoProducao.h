@@ -29,6 +29,7 @@ using Registro = QVariantMap;
 // it directly.
 class EstacaoProducao : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool rodando READ rodando NOTIFY estadoMudou)
 public:
     explicit EstacaoProducao(QObject* parent = nullptr);
     ~EstacaoProducao() override;
@@ -133,6 +134,8 @@ Q_SIGNALS:
     void dataMudou(const QDate& data);
     void progressoMudou(const QString& texto);
     void estadoMudou(); // rodando(), podeIniciar(), titulo()
+    // The station started and its links (conveyor socket or devices) are open.
+    void pronta();
     void logLimpo();
     void linhaLog(const QString& linha); // a time-stamped line for the progress log
     // Asks the window to show a warning box (peripheral warnings); shown modally.
