@@ -261,6 +261,38 @@ TEST_P(ZentaHostOnEngine, ReadyLineThenASignalStopsTheStationCleanly) {
     }
 }
 
+// An Aplipack line is ready once the station reached the conveyor.
+TEST_P(ZentaHostOnEngine, TheReadyLineNamesTheConveyorTheStationReached) {
+    plantaDemo();
+    QTemporaryDir dir;
+    QFile caixas(dir.filePath(QStringLiteral("caixas.txt")));
+    ASSERT_TRUE(caixas.open(QIODevice::WriteOnly));
+    caixas.write("NO LEIDO\n");
+    caixas.close();
+    QProcess esteira;
+    esteira.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-aplipack"),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--interval"),
+                   QStringLiteral("60000"), QStringLiteral("--file"), caixas.fileName()});
+    ASSERT_TRUE(esteira.waitForReadyRead(30000));
+    const QString escuta = QString::fromUtf8(esteira.readLine()).trimmed(); // listening on h:p
+    const quint16 porta = escuta.section(QLatin1Char(':'), -1).toUShort();
+    ASSERT_GT(porta, 0) << escuta.toStdString();
+    zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.linha_producao SET "
+                                        "port_automatizacao = :porta WHERE descricao = "
+                                        "'Linha Aplipack'"),
+                         {{QStringLiteral("porta"), porta}});
+
+    const Saida s =
+        host(demo({QStringLiteral("--line"), QStringLiteral("Linha Aplipack"),
+                   QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("2")}));
+    esteira.kill();
+    esteira.waitForFinished();
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(
+        s.texto.contains(QStringLiteral("station ready: connected to 127.0.0.1:%1").arg(porta)))
+        << s.texto.toStdString();
+}
+
 ZENTA_ON_BOTH_ENGINES(ZentaHostOnEngine);
 
 TEST(ZentaHost, OpensTheStationOnADemoDatabaseAndClosesIt) {
