@@ -32,6 +32,8 @@ QProcessEnvironment ambiente(bool semTela = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), kSenha);
     env.remove(QStringLiteral("ZENTA_DB_URL"));
+    env.insert(QStringLiteral("ClientName"), QStringLiteral("ESTACAO-DEMO")); // the demo's
+                                                                              // workstation
     if (semTela) {
         for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(v));
@@ -290,6 +292,39 @@ TEST_P(ZentaHostOnEngine, TheReadyLineNamesTheConveyorTheStationReached) {
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
     EXPECT_TRUE(
         s.texto.contains(QStringLiteral("station ready: connected to 127.0.0.1:%1").arg(porta)))
+        << s.texto.toStdString();
+}
+
+// A reader-and-scale line is ready once both devices are open.
+TEST_P(ZentaHostOnEngine, TheReadyLineOfAReaderLineSaysTheDevicesOpened) {
+    plantaDemo();
+    QTemporaryDir dir;
+    const QString leitor = dir.filePath(QStringLiteral("leitor"));
+    const QString balanca = dir.filePath(QStringLiteral("balanca"));
+    QProcess simLeitor;
+    QProcess simBalanca;
+    simLeitor.start(
+        QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-serial"),
+        {QStringLiteral("--mode"), QStringLiteral("reader"), QStringLiteral("--link"), leitor});
+    simBalanca.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-serial"),
+                     {QStringLiteral("--link"), balanca, QStringLiteral("--weights"),
+                      QStringLiteral("12.5"), QStringLiteral("--rate"), QStringLiteral("10")});
+    ASSERT_TRUE(simLeitor.waitForReadyRead(30000)); // the pseudo-terminals are there
+    ASSERT_TRUE(simBalanca.waitForReadyRead(30000));
+    zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET porta_leitor = :p"),
+                         {{QStringLiteral("p"), leitor}});
+    zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.parametro_balanca_item SET porta = :p"),
+                         {{QStringLiteral("p"), balanca}});
+
+    const Saida s =
+        host(demo({QStringLiteral("--line"), QStringLiteral("Linha Leitor e Balança"),
+                   QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("2")}));
+    for (QProcess* sim : {&simLeitor, &simBalanca}) {
+        sim->kill();
+        sim->waitForFinished();
+    }
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QLatin1String("station ready: devices opened")))
         << s.texto.toStdString();
 }
 
