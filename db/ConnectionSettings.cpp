@@ -3,8 +3,11 @@
 #include "DbError.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
 #include <memory>
 
 namespace zenta::db {
@@ -17,7 +20,58 @@ namespace {
                       .arg(settingName, why));
 }
 
+// Never from the URL: the password (settings or environment), and the database (its path).
+const QStringList kRefusedOptions{QStringLiteral("password"), QStringLiteral("dbname")};
+const QStringList kSslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                            QStringLiteral("prefer"),    QStringLiteral("require"),
+                            QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+// The connect options are one text (key=value;key=value) that the driver passes on to libpq:
+// keys are plain words, and values carry no separator, blank or quote that could add another.
+bool plainOption(const QString& key, const QString& value) {
+    static const QRegularExpression keyForm(QStringLiteral("^[a-z_]+$"));
+    static const QRegularExpression valueForm(QStringLiteral("^[^;=\\s'\"\\\\]+$"));
+    return keyForm.match(key).hasMatch() && valueForm.match(value).hasMatch();
+}
+
+const QList<std::pair<QString, QString>> kDefaultOptions{
+    {QStringLiteral("connect_timeout"), QStringLiteral("10")},
+    {QStringLiteral("application_name"), QStringLiteral("producao-automatica")}};
+
 } // namespace
+
+QString ConnectionSettings::connectOptions() const {
+    QList<std::pair<QString, QString>> merged = kDefaultOptions;
+    for (const auto& option : options) {
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const auto& o) { return o.first == option.first; });
+        if (same != merged.end())
+            same->second = option.second;
+        else
+            merged.append(option);
+    }
+    QStringList parts;
+    for (const auto& [key, value] : merged)
+        parts << key + QLatin1Char('=') + value;
+    return parts.join(QLatin1Char(';'));
+}
+
+QList<std::pair<QString, QString>> ConnectionSettings::parseConnectOptions(const QString& text) {
+    QList<std::pair<QString, QString>> out;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = part.left(eq).trimmed();
+        const QString value = part.mid(eq + 1).trimmed();
+        const bool isDefault =
+            std::any_of(kDefaultOptions.begin(), kDefaultOptions.end(),
+                        [&](const auto& o) { return o == std::pair(key, value); });
+        if (!isDefault)
+            out.append({key, value});
+    }
+    return out;
+}
 
 ConnectionSettings ConnectionSettings::parse(const QString& text, const QString& settingName) {
     const QString url = text.trimmed();
@@ -51,8 +105,31 @@ ConnectionSettings ConnectionSettings::parse(const QString& text, const QString&
         s.databaseName = u.path().mid(1);
         if (s.databaseName.isEmpty() || s.databaseName.contains(QLatin1Char('/')))
             badUrl(settingName, QStringLiteral("falta o nome do banco"));
-        if (!u.query().isEmpty() || !u.fragment().isEmpty())
+        if (!u.fragment().isEmpty())
             badUrl(settingName, QStringLiteral("parâmetros não reconhecidos"));
+        for (const auto& [key, value] : QUrlQuery(u).queryItems(QUrl::FullyDecoded)) {
+            if (kRefusedOptions.contains(key))
+                badUrl(settingName, key == QLatin1String("password")
+                                        ? QStringLiteral("a senha não pode constar do endereço")
+                                        : QStringLiteral("%1 vai na própria URL").arg(key));
+            if (!plainOption(key, value))
+                badUrl(settingName, QStringLiteral("opção %1 mal formada").arg(key));
+            if (key == QLatin1String("sslmode") && !kSslModes.contains(value))
+                badUrl(settingName, QStringLiteral("sslmode deve ser um de %1")
+                                        .arg(kSslModes.join(QStringLiteral(", "))));
+            if (key == QLatin1String("host")) {
+                s.host = value; // a socket folder (/var/run/postgresql) or a name
+            } else if (key == QLatin1String("user")) {
+                s.user = value;
+            } else if (key == QLatin1String("port")) {
+                bool ok = false;
+                s.port = value.toInt(&ok);
+                if (!ok || s.port < 1 || s.port > 65535)
+                    badUrl(settingName, QStringLiteral("porta inválida"));
+            } else {
+                s.options.append({key, value});
+            }
+        }
         return s;
     }
 
@@ -62,13 +139,29 @@ ConnectionSettings ConnectionSettings::parse(const QString& text, const QString&
 QString ConnectionSettings::toUrl() const {
     if (engine == Engine::SQLite)
         return QStringLiteral("sqlite:") + dataDir;
+    // A socket folder is no host name: it goes in the query, with the user and port.
+    const bool socketFolder = host.startsWith(QLatin1Char('/'));
     QString url = QStringLiteral("postgresql://");
-    if (!user.isEmpty())
-        url += user + QLatin1Char('@');
-    url += host;
-    if (port >= 0)
-        url += QLatin1Char(':') + QString::number(port);
-    return url + QLatin1Char('/') + databaseName;
+    QStringList query;
+    if (socketFolder) {
+        query << QStringLiteral("host=") + host;
+        if (port >= 0)
+            query << QStringLiteral("port=") + QString::number(port);
+        if (!user.isEmpty())
+            query << QStringLiteral("user=") + user;
+    } else {
+        if (!user.isEmpty())
+            url += user + QLatin1Char('@');
+        url += host;
+        if (port >= 0)
+            url += QLatin1Char(':') + QString::number(port);
+    }
+    url += QLatin1Char('/') + databaseName;
+    for (const auto& [key, value] : options)
+        query << key + QLatin1Char('=') + value;
+    if (!query.isEmpty())
+        url += QLatin1Char('?') + query.join(QLatin1Char('&'));
+    return url;
 }
 
 InstallationSettings InstallationSettings::load() {

@@ -82,8 +82,7 @@ QSqlDatabase openConnection(const ConnectionSettings& s, const QString& connecti
         db.setUserName(s.user);
         db.setPassword(s.password);
         db.setDatabaseName(s.databaseName);
-        db.setConnectOptions(
-            QStringLiteral("connect_timeout=10;application_name=producao-automatica"));
+        db.setConnectOptions(s.connectOptions());
     }
     try {
         if (!db.open())
@@ -116,6 +115,7 @@ ConnectionSettings settingsOf(const QSqlDatabase& db) {
         s.host = db.hostName();
         s.port = db.port();
         s.databaseName = db.databaseName();
+        s.options = ConnectionSettings::parseConnectOptions(db.connectOptions());
     }
     return s;
 }

@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+
+Q_LOGGING_CATEGORY(lcHost, "zenta.host", QtWarningMsg)
 
 namespace zenta::host {
 
@@ -23,52 +26,132 @@ QWidget* janelaDaEstacao() {
     return nullptr;
 }
 
-void encerra(const Automacao& automacao) {
-    QWidget* janela = janelaDaEstacao();
-    if (!janela)
-        return;
-    if (!automacao.captura.isEmpty()) {
-        const bool salva = janela->grab().save(automacao.captura);
-        QTextStream(stdout) << (salva ? "screenshot: " : "could not save the screenshot: ")
-                            << automacao.captura << Qt::endl;
-    }
-    janela->close();
+// The window's station object: the one that tells when its links are open.
+QObject* estacaoDe(QWidget* janela) {
+    for (QObject* o : janela->findChildren<QObject*>())
+        if (o->metaObject()->indexOfSignal("pronta(QString)") >= 0)
+            return o;
+    return nullptr;
+}
+
+void diz(const QString& texto) {
+    QTextStream(stdout) << texto << Qt::endl;
+    qCInfo(lcHost).noquote() << texto;
+}
+
+void reclama(const QString& texto) {
+    QTextStream(stderr) << "zenta-host: " << texto << Qt::endl;
 }
 
 } // namespace
 
-void automatiza(const Automacao& automacao) {
-    if (automacao.segundos > 0) {
+Piloto::Piloto(Automacao automacao, QObject* parent)
+    : QObject(parent), m_automacao(std::move(automacao)) {}
+
+void Piloto::arma() {
+    if (m_automacao.segundos > 0) {
         // Unattended: a message box would wait for an operator who is not there. Print it and
         // answer it.
-        auto* respostas = new QTimer(qApp);
-        QObject::connect(respostas, &QTimer::timeout, [] {
+        auto* respostas = new QTimer(this);
+        connect(respostas, &QTimer::timeout, this, [] {
             if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                QTextStream(stdout) << "message: " << caixa->text() << Qt::endl;
+                diz(QStringLiteral("message: ") + caixa->text());
                 caixa->accept();
             }
         });
         respostas->start(300);
     }
-    QTimer::singleShot(500, [automacao] {
-        QWidget* janela = janelaDaEstacao();
-        if (!janela)
+    // A modal window appears inside the plug-in's call: look for it from the event loop.
+    QTimer::singleShot(0, this, &Piloto::procuraJanela);
+}
+
+void Piloto::procuraJanela() {
+    if (QWidget* janela = janelaDaEstacao())
+        engata(janela);
+    else
+        QTimer::singleShot(50, this, &Piloto::procuraJanela);
+}
+
+void Piloto::engata(QWidget* janela) {
+    m_janela = janela;
+    m_estacao = estacaoDe(janela);
+    if (m_estacao) {
+        connect(m_estacao, SIGNAL(pronta(QString)), this, SLOT(anunciaPronta(QString)));
+        // What the operator reads, kept in the log (--log).
+        connect(m_estacao, SIGNAL(progressoMudou(QString)), this, SLOT(registraProgresso(QString)));
+        connect(m_estacao, SIGNAL(advertencia(QString)), this, SLOT(registraAviso(QString)));
+        connect(m_estacao, SIGNAL(mensagemErro(QString)), this, SLOT(registraAviso(QString)));
+    }
+    if (m_encerrar)
+        QTimer::singleShot(0, this, &Piloto::encerra);
+    else if (m_automacao.ativa())
+        QTimer::singleShot(500, this, &Piloto::conduz); // the window loads its lines first
+}
+
+void Piloto::conduz() {
+    QWidget* janela = m_janela;
+    if (!janela || m_encerrar)
+        return;
+    if (!m_automacao.linha.isEmpty()) {
+        auto* linhas = janela->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
+        const int indice = linhas ? linhas->findText(m_automacao.linha) : -1;
+        if (indice < 0) {
+            // Starting another line than the one asked for would mislead whoever asked.
+            QStringList nomes;
+            for (int i = 0; linhas && i < linhas->count(); ++i)
+                nomes << QLatin1Char('"') + linhas->itemText(i) + QLatin1Char('"');
+            reclama(QStringLiteral("no line \"%1\"; the lines of this user are: %2")
+                        .arg(m_automacao.linha,
+                             nomes.isEmpty() ? QStringLiteral("none") : nomes.join(u", ")));
+            m_resultado = 2;
+            m_automacao.captura.clear();
+            janela->close();
             return;
-        if (!automacao.linha.isEmpty()) {
-            auto* linhas = janela->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
-            const int indice = linhas ? linhas->findText(automacao.linha) : -1;
-            if (indice < 0)
-                QTextStream(stderr) << "zenta-host: no line \"" << automacao.linha << "\"\n";
-            else
-                linhas->setCurrentIndex(indice);
         }
-        if (automacao.iniciar) {
-            if (auto* inicio = janela->findChild<QAbstractButton*>(QStringLiteral("btnInicio")))
-                inicio->click();
+        linhas->setCurrentIndex(indice);
+    }
+    if (m_automacao.iniciar) {
+        if (auto* inicio = janela->findChild<QAbstractButton*>(QStringLiteral("btnInicio")))
+            inicio->click();
+    }
+    if (m_automacao.segundos > 0)
+        QTimer::singleShot(m_automacao.segundos * 1000, this, &Piloto::encerra);
+}
+
+void Piloto::encerra() {
+    QWidget* janela = m_janela ? m_janela.data() : janelaDaEstacao();
+    if (!janela) {
+        m_encerrar = true; // asked before the window showed: it closes as soon as it does
+        return;
+    }
+    QObject* estacao = m_estacao ? m_estacao.data() : estacaoDe(janela);
+    if (estacao && estacao->property("rodando").toBool()) {
+        if (auto* inicio = janela->findChild<QAbstractButton*>(QStringLiteral("btnInicio")))
+            inicio->click(); // "Parar"
+    }
+    if (!m_automacao.captura.isEmpty()) {
+        if (janela->grab().save(m_automacao.captura)) {
+            diz(QStringLiteral("screenshot: ") + m_automacao.captura);
+        } else {
+            reclama(QStringLiteral("could not save the screenshot %1").arg(m_automacao.captura));
+            m_resultado = 1;
         }
-        if (automacao.segundos > 0)
-            QTimer::singleShot(automacao.segundos * 1000, [automacao] { encerra(automacao); });
-    });
+    }
+    m_encerrar = true;
+    janela->close();
+}
+
+void Piloto::anunciaPronta(const QString& ligacoes) {
+    // "listening on address:port", "connected to host:port" or the devices opened.
+    diz(QStringLiteral("station ready: ") + ligacoes);
+}
+
+void Piloto::registraProgresso(const QString& texto) {
+    qCInfo(lcHost).noquote() << "progress:" << texto;
+}
+
+void Piloto::registraAviso(const QString& texto) {
+    qCWarning(lcHost).noquote() << "message box:" << texto;
 }
 
 void relataRegistros(const QString& conexao) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
+
+class QWidget;
 
 namespace zenta::host {
 
-// What the host does by itself with the station window, for unattended demos: the host finds
+// What the host does by itself with the station window, for unattended runs: the host finds
 // the window and its controls by their object names, as an operator would use them.
 struct Automacao {
     QString linha; // line to pick in the line list
@@ -15,8 +19,36 @@ struct Automacao {
     bool ativa() const { return !linha.isEmpty() || iniciar || segundos > 0; }
 };
 
-// Arms timers that drive the station window once it is shown. Returns at once.
-void automatiza(const Automacao& automacao);
+// Drives the station window once it is shown: reports on standard output when the station is
+// ready (its links open), picks the line, starts, and ends the run as the operator would.
+class Piloto : public QObject {
+    Q_OBJECT
+public:
+    explicit Piloto(Automacao automacao, QObject* parent = nullptr);
+
+    // Waits for the window (modal or not) and drives it. Returns at once.
+    void arma();
+    // Stops the station as "Parar" does, takes the screenshot and closes the window.
+    void encerra();
+    // The host's exit code from what happened to the window: 0 unless a step failed.
+    int resultado() const { return m_resultado; }
+
+private Q_SLOTS: // connected by signature: the host does not link the station
+    void anunciaPronta(const QString& ligacoes);
+    void registraProgresso(const QString& texto);
+    void registraAviso(const QString& texto);
+
+private:
+    void procuraJanela();
+    void engata(QWidget* janela);
+    void conduz();
+
+    Automacao m_automacao;
+    QPointer<QWidget> m_janela;
+    QPointer<QObject> m_estacao;
+    int m_resultado = 0;
+    bool m_encerrar = false;
+};
 
 // Prints the station's records of today (the demo's account of what happened).
 void relataRegistros(const QString& conexao);

@@ -2,21 +2,32 @@
 // the session rows the plug-in reads, loads libproducao_automatica.so and calls its entry
 // points in the order the ERP does.
 
+#include "ArquivoLog.h"
 #include "Automacao.h"
 #include "HostSession.h"
+#include "SinaisParada.h"
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
 #include "plugin/Exports.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QLibrary>
 #include <QTextStream>
 
 namespace {
 
 const QString kConnection = QStringLiteral("zenta-host");
+
+// Exit codes, as zenta-db's: 0 success, 1 failure, 2 wrong use, 3 database newer than us.
+enum Saida { Ok = 0, Falha = 1, Uso = 2, BancoMaisNovo = 3 };
+
+// The longest --run-for: a week.
+constexpr int kMaxSegundos = 7 * 24 * 3600;
 
 int fail(const QString& message, int code = 1) {
     QTextStream(stderr) << "zenta-host: " << message << '\n';
@@ -42,95 +53,204 @@ QString tiraOpcaoPlugin(int& argc, char** argv) {
     return caminho;
 }
 
+bool pedeAjuda(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "--help-all")
+            return true;
+    }
+    return false;
+}
+
+// Without a display (and no platform chosen) Qt's application object would abort.
+bool temTela(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "-platform")
+            return true;
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+struct Opcoes {
+    QCommandLineOption db{
+        QStringLiteral("db"),
+        QStringLiteral("Database URL (sqlite:/dir or postgresql://user@host:port/db"
+                       "[?libpq options]); default: the installation settings "
+                       "(ZENTA_DB_URL)."),
+        QStringLiteral("URL")};
+    QCommandLineOption user{QStringLiteral("user"),
+                            QStringLiteral("ERP user name of the session "
+                                           "(default: $USER)."),
+                            QStringLiteral("NAME")};
+    QCommandLineOption company{QStringLiteral("company"),
+                               QStringLiteral("Default company (default 1)."), QStringLiteral("N"),
+                               QStringLiteral("1")};
+    QCommandLineOption language{
+        QStringLiteral("language"),
+        QStringLiteral("Interface language: 1 Portuguese, 2 Spanish, 3 English (default 1)."),
+        QStringLiteral("N"), QStringLiteral("1")};
+    QCommandLineOption modal{QStringLiteral("modal"),
+                             QStringLiteral("Open the station modally, after the server clock "
+                                            "check (default).")};
+    QCommandLineOption modeless{QStringLiteral("modeless"),
+                                QStringLiteral("Open the station non-modally.")};
+    QCommandLineOption plugin{
+        QStringLiteral("plugin"),
+        QStringLiteral("Path of the plug-in (default: "
+                       "libproducao_automatica.so beside this program, else the "
+                       "installed one)."),
+        QStringLiteral("PATH")};
+    QCommandLineOption line{QStringLiteral("line"),
+                            QStringLiteral("Pick this line in the station window (needs "
+                                           "--modeless); an unknown line ends the run with the "
+                                           "list of lines."),
+                            QStringLiteral("TEXT")};
+    QCommandLineOption start{QStringLiteral("start"),
+                             QStringLiteral("Start the station (needs --modeless).")};
+    QCommandLineOption runFor{QStringLiteral("run-for"),
+                              QStringLiteral("Stop the station and close it after SECONDS "
+                                             "(1 to %1; needs --modeless); message boxes are "
+                                             "printed and answered.")
+                                  .arg(kMaxSegundos),
+                              QStringLiteral("SECONDS")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QStringLiteral("Save a picture of the window (PNG, JPG, ...) "
+                                                 "just before it closes; failing to is an error."),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Print the station's records of today at the end.")};
+    QCommandLineOption log{QStringLiteral("log"),
+                           QStringLiteral("Append the station's log lines, time-stamped, to FILE "
+                                          "(QT_LOGGING_RULES chooses more or less)."),
+                           QStringLiteral("FILE")};
+
+    void adiciona(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(QStringLiteral(
+            "Stand-in ERP host: opens the station plug-in on a database.\n"
+            "Prints \"station ready: ...\" when the station's links are open. SIGTERM and "
+            "SIGINT stop the station as \"Parar\" does and end with exit code 0.\n"
+            "Exit codes: 0 success, 1 failure, 2 wrong use (or unknown --line), 3 database "
+            "newer than this program."));
+        parser.addHelpOption();
+        parser.addOptions({db, user, company, language, modal, modeless, plugin, line, start,
+                           runFor, screenshot, report, log});
+    }
+};
+
+// Beside this program (the build tree), else where it is installed.
+QString pluginPadrao() {
+    const QDir programa(QCoreApplication::applicationDirPath());
+    const QString nome = QStringLiteral("libproducao_automatica.so");
+    if (QFileInfo::exists(programa.filePath(nome)))
+        return programa.filePath(nome);
+    return QDir::cleanPath(programa.filePath(QStringLiteral(ZENTA_PLUGIN_FROM_BIN "/") + nome));
+}
+
+// A screenshot file we could write: its folder exists and its format is known.
+QString problemaDaCaptura(const QString& arquivo) {
+    const QFileInfo info(arquivo);
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("the folder of --screenshot %1 does not exist.").arg(arquivo);
+    if (!QImageWriter::supportedImageFormats().contains(info.suffix().toLower().toLatin1()))
+        return QStringLiteral("--screenshot %1: unknown picture format (use .png or .jpg).")
+            .arg(arquivo);
+    return {};
+}
+
+// The database must have been made by zenta-db at this program's version.
+int confereVersao(QSqlDatabase& db, const QString& url) {
+    const int instalada = zenta::schema::installedVersion(db);
+    const int atual = zenta::schema::currentVersion();
+    if (instalada == 0)
+        return fail(
+            QStringLiteral("the database %1 was never initialised: run zenta-db init %1").arg(url));
+    if (instalada > atual)
+        return fail(QStringLiteral("the database %1 is at version %2, newer than version %3 of "
+                                   "this program: update the program.")
+                        .arg(url)
+                        .arg(instalada)
+                        .arg(atual),
+                    BancoMaisNovo);
+    if (instalada < atual)
+        return fail(QStringLiteral("the database %1 is at version %2, older than version %3 of "
+                                   "this program: run zenta-db upgrade %1")
+                        .arg(url)
+                        .arg(instalada)
+                        .arg(atual));
+    return Ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const QString pluginOpcao = tiraOpcaoPlugin(argc, argv);
+    const Opcoes o;
+    QCommandLineParser parser;
+    o.adiciona(parser);
+    if (pedeAjuda(argc, argv)) {
+        // No display needed to read the help.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("zenta-host"));
+        parser.process(app);
+        return Ok;
+    }
+    if (!temTela(argc, argv))
+        return fail(QStringLiteral("no display: set DISPLAY, or run without one with "
+                                   "QT_QPA_PLATFORM=offscreen."));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zenta-host"));
     QApplication::setQuitOnLastWindowClosed(true);
+    if (!parser.parse(QApplication::arguments()))
+        return fail(parser.errorText(), Uso);
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument %1 (see --help).")
+                        .arg(parser.positionalArguments().first()),
+                    Uso);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Stand-in ERP host: opens the station plug-in on a database."));
-    parser.addHelpOption();
-    const QCommandLineOption dbOption(
-        QStringLiteral("db"),
-        QStringLiteral("Database URL (sqlite:/dir or postgresql://user@host:port/db); "
-                       "default: the installation settings (ZENTA_DB_URL)."),
-        QStringLiteral("URL"));
-    const QCommandLineOption userOption(QStringLiteral("user"),
-                                        QStringLiteral("ERP user name of the session."),
-                                        QStringLiteral("NAME"));
-    const QCommandLineOption companyOption(QStringLiteral("company"),
-                                           QStringLiteral("Default company (default 1)."),
-                                           QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption languageOption(
-        QStringLiteral("language"),
-        QStringLiteral("Interface language: 1 Portuguese, 2 Spanish, 3 English."),
-        QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption modalOption(QStringLiteral("modal"),
-                                         QStringLiteral("Open the station modally (default)."));
-    const QCommandLineOption modelessOption(QStringLiteral("modeless"),
-                                            QStringLiteral("Open the station non-modally."));
-    const QCommandLineOption pluginOption(
-        QStringLiteral("plugin"),
-        QStringLiteral("Path of the plug-in (default: beside this program)."),
-        QStringLiteral("PATH"));
-    const QCommandLineOption lineOption(
-        QStringLiteral("line"), QStringLiteral("Demo: pick this line in the station window."),
-        QStringLiteral("TEXT"));
-    const QCommandLineOption startOption(QStringLiteral("start"),
-                                         QStringLiteral("Demo: start the station."));
-    const QCommandLineOption runForOption(QStringLiteral("run-for"),
-                                          QStringLiteral("Demo: close the station after SECONDS."),
-                                          QStringLiteral("SECONDS"));
-    const QCommandLineOption screenshotOption(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Demo: save a picture of the window before closing it."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption reportOption(
-        QStringLiteral("report"),
-        QStringLiteral("Print the station's records of today at the end."));
-    parser.addOptions({dbOption, userOption, companyOption, languageOption, modalOption,
-                       modelessOption, pluginOption, lineOption, startOption, runForOption,
-                       screenshotOption, reportOption});
-    parser.process(app);
-
-    if (parser.isSet(modalOption) && parser.isSet(modelessOption))
-        return fail(QStringLiteral("--modal and --modeless exclude each other."), 2);
+    if (parser.isSet(o.modal) && parser.isSet(o.modeless))
+        return fail(QStringLiteral("--modal and --modeless exclude each other."), Uso);
     bool ok = false;
-    const int company = parser.value(companyOption).toInt(&ok);
+    const int company = parser.value(o.company).toInt(&ok);
     if (!ok)
-        return fail(QStringLiteral("--company takes a number."), 2);
-    const int language = parser.value(languageOption).toInt(&ok);
+        return fail(QStringLiteral("--company takes a number."), Uso);
+    const int language = parser.value(o.language).toInt(&ok);
     if (!ok)
-        return fail(QStringLiteral("--language takes a number."), 2);
+        return fail(QStringLiteral("--language takes a number."), Uso);
 
     zenta::host::Automacao automacao;
-    automacao.linha = parser.value(lineOption);
-    automacao.iniciar = parser.isSet(startOption);
-    automacao.segundos = parser.value(runForOption).toInt();
-    automacao.captura = parser.value(screenshotOption);
-    if (automacao.ativa() && !parser.isSet(modelessOption))
-        return fail(QStringLiteral("--line, --start and --run-for need --modeless."), 2);
+    automacao.linha = parser.value(o.line);
+    automacao.iniciar = parser.isSet(o.start);
+    if (parser.isSet(o.runFor)) {
+        automacao.segundos = parser.value(o.runFor).toInt(&ok);
+        if (!ok || automacao.segundos < 1 || automacao.segundos > kMaxSegundos)
+            return fail(QStringLiteral("--run-for takes whole seconds from 1 to %1, not \"%2\".")
+                            .arg(kMaxSegundos)
+                            .arg(parser.value(o.runFor)),
+                        Uso);
+    }
+    automacao.captura = parser.value(o.screenshot);
+    if (automacao.ativa() && !parser.isSet(o.modeless))
+        return fail(QStringLiteral("--line, --start and --run-for need --modeless."), Uso);
+    if (!automacao.captura.isEmpty()) {
+        if (const QString problema = problemaDaCaptura(automacao.captura); !problema.isEmpty())
+            return fail(problema, Uso);
+    }
+    if (parser.isSet(o.log) && !zenta::host::gravaLogEm(parser.value(o.log)))
+        return fail(QStringLiteral("cannot write the log file %1.").arg(parser.value(o.log)), Uso);
 
     zenta::db::ConnectionSettings settings;
     try {
         zenta::db::InstallationSettings installation = zenta::db::InstallationSettings::load();
-        if (parser.isSet(dbOption))
-            installation.databaseUrl = parser.value(dbOption);
+        if (parser.isSet(o.db))
+            installation.databaseUrl = parser.value(o.db);
         if (installation.databaseUrl.isEmpty())
-            return fail(QStringLiteral("no database: give --db URL or set ZENTA_DB_URL."), 2);
+            return fail(QStringLiteral("no database: give --db URL or set ZENTA_DB_URL."), Uso);
         settings = installation.connection();
     } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()), 2);
+        return fail(QString::fromUtf8(e.what()), Uso);
     }
-
-    const QString pluginPath = !pluginOpcao.isEmpty()
-                                   ? pluginOpcao
-                                   : QDir(QCoreApplication::applicationDirPath())
-                                         .filePath(QStringLiteral("libproducao_automatica.so"));
+    const QString pluginPath = !pluginOpcao.isEmpty() ? pluginOpcao : pluginPadrao();
     QLibrary plugin(pluginPath);
     if (!plugin.load())
         return fail(
@@ -144,30 +264,47 @@ int main(int argc, char** argv) {
                                    "Ex_F_ProducaoAutomatizada, LibExit).")
                         .arg(pluginPath));
 
-    int result = 0;
+    // Opening an SQLite folder makes its files: a folder zenta-db never set up stays as it was.
+    if (settings.engine == zenta::db::Engine::SQLite &&
+        !QFileInfo::exists(QDir(settings.dataDir).filePath(QStringLiteral("zenta.db"))))
+        return fail(QStringLiteral("the database %1 was never initialised: run zenta-db init %1")
+                        .arg(settings.toUrl()));
+
+    int result = Ok;
     try {
         QSqlDatabase db = zenta::db::openConnection(settings, kConnection);
-        zenta::host::HostSessionParams session;
-        session.userName = parser.isSet(userOption) ? parser.value(userOption)
+        result = confereVersao(db, settings.toUrl());
+        if (result == Ok) {
+            zenta::host::HostSessionParams session;
+            session.userName = parser.isSet(o.user) ? parser.value(o.user)
                                                     : qEnvironmentVariable("USER").toUpper();
-        session.serverName = settings.toUrl();
-        session.language = language;
-        session.defaultCompany = company;
-        zenta::host::writeSessionRows(db, session);
+            session.serverName = settings.toUrl();
+            session.language = language;
+            session.defaultCompany = company;
+            zenta::host::writeSessionRows(db, session);
 
-        const QByteArray connectionName = kConnection.toUtf8();
-        dbSync(nullptr, const_cast<char*>(connectionName.constData()), nullptr);
-        if (parser.isSet(modelessOption)) {
-            exF(nullptr, 0);
-            zenta::host::automatiza(automacao);
-            if (!QApplication::topLevelWidgets().isEmpty())
-                result = QApplication::exec();
-        } else {
-            exF(nullptr, 1);
+            zenta::host::Piloto piloto(automacao);
+            zenta::host::SinaisParada sinais;
+            QObject::connect(&sinais, &zenta::host::SinaisParada::pedido, &piloto,
+                             [&piloto](int sinal) {
+                                 qInfo("zenta-host: signal %d: stopping the station", sinal);
+                                 piloto.encerra();
+                             });
+            piloto.arma();
+            const QByteArray connectionName = kConnection.toUtf8();
+            dbSync(nullptr, const_cast<char*>(connectionName.constData()), nullptr);
+            if (parser.isSet(o.modeless)) {
+                exF(nullptr, 0);
+                if (!QApplication::topLevelWidgets().isEmpty())
+                    QApplication::exec();
+            } else {
+                exF(nullptr, 1);
+            }
+            libExit();
+            result = piloto.resultado();
+            if (parser.isSet(o.report))
+                zenta::host::relataRegistros(kConnection);
         }
-        libExit();
-        if (parser.isSet(reportOption))
-            zenta::host::relataRegistros(kConnection);
     } catch (const std::exception& e) {
         result = fail(QString::fromUtf8(e.what()));
     }

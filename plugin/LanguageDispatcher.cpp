@@ -34,10 +34,14 @@ void TsiLangDispatcher::setActiveLanguage(int index) {
     removeTranslators();
     m_active = index;
     const QString locale = localeName();
-    // Our own texts (compiled into the library) and Qt's standard button texts.
+    // Our own texts (compiled into the library) and Qt's own: buttons, and the socket and
+    // serial-port errors the station shows (Debian's qt6-translations-l10n). A missing file
+    // leaves Qt's English.
+    const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     const std::pair<QString, QString> sources[] = {
         {QStringLiteral("producao_automatica_") + locale, QStringLiteral(":/i18n")},
-        {QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
+        {QStringLiteral("qtbase_") + locale, qt},
+        {QStringLiteral("qtserialport_") + locale, qt},
     };
     for (const auto& [file, dir] : sources) {
         auto translator = std::make_unique<QTranslator>();

@@ -102,12 +102,32 @@ QStringList splitStatements(const QString& script) {
     return out;
 }
 
+namespace {
+
+// Which statement failed, in one line: an administrator reads the server's message, not the
+// script (the label names the file).
+QString firstLine(const QString& statement) {
+    for (const QString& line : statement.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("--")))
+            continue;
+        return t.size() > 100 ? t.left(100) + QStringLiteral("...") : t;
+    }
+    return {};
+}
+
+} // namespace
+
 void runScript(QSqlDatabase db, const QString& script, const QString& label) {
     for (const QString& statement : splitStatements(script)) {
         QSqlQuery q(db);
-        if (!q.exec(statement))
-            throw db::DbError(
-                QStringLiteral("%1: %2\n%3").arg(label, q.lastError().text(), statement));
+        if (q.exec(statement))
+            continue;
+        const QSqlError e = q.lastError();
+        const QString server = e.databaseText().trimmed();
+        throw db::DbError(
+            QStringLiteral("%1: %2\n(na instrução: %3)")
+                .arg(label, server.isEmpty() ? e.text() : server, firstLine(statement)));
     }
 }
 

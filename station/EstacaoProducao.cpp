@@ -249,12 +249,12 @@ void EstacaoProducao::FormClose() {
 // ---- services to the reader thread
 
 void EstacaoProducao::Monitoragem(const QString& FMsg) {
+    qCInfo(lcStation).noquote() << FMsg; // a plant's log file keeps it (zenta-host --log)
     if (!m_monitorar)
         return;
     const QString linha =
         QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz")) +
         QStringLiteral(": ") + FMsg;
-    qCDebug(lcStation).noquote() << FMsg;
     naThreadDaEstacao(this, [this, linha] { Q_EMIT linhaLog(linha); });
 }
 

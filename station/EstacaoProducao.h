@@ -29,6 +29,7 @@ using Registro = QVariantMap;
 // it directly.
 class EstacaoProducao : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool rodando READ rodando NOTIFY estadoMudou)
 public:
     explicit EstacaoProducao(QObject* parent = nullptr);
     ~EstacaoProducao() override;

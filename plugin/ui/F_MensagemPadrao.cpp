@@ -82,7 +82,12 @@ QString TF_MensagemPadrao::arquivoSomErro() {
     const QString configured = settings.value(QStringLiteral("som/erro")).toString();
     if (!configured.isEmpty())
         return configured;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Erro.wav"));
+    // Beside the program (build tree, or a plant's own layout), else where it is installed.
+    const QDir programa(QCoreApplication::applicationDirPath());
+    const QString aoLado = programa.filePath(QStringLiteral("Erro.wav"));
+    if (QFileInfo::exists(aoLado))
+        return aoLado;
+    return QDir::cleanPath(programa.filePath(QStringLiteral(ZENTA_DATA_FROM_BIN "/Erro.wav")));
 }
 
 void TF_MensagemPadrao::TocarSomErro() {

@@ -22,7 +22,7 @@ public:
     bool DisparaSomErro = false;
 
     // The error sound: a setting ("som/erro" in the installation settings), by default
-    // Erro.wav beside the host executable.
+    // Erro.wav beside the host executable, else the installed one (share/producao-automatica).
     static QString arquivoSomErro();
     void TocarSomErro();
 

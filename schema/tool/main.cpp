@@ -47,6 +47,7 @@ const char* const kHelp =
     "  version URL   mostra a versão do banco e a deste programa\n"
     "\n"
     "URL: sqlite:/pasta/dos/dados  ou  postgresql://usuario@servidor:porta/banco\n"
+    "     (opções do libpq após ?, como ?sslmode=require ou ?host=/var/run/postgresql)\n"
     "Sem URL vale a configuração database/url (variável ZENTA_DB_URL).\n"
     "A senha vem de ZENTA_DB_PASSWORD ou do arquivo de configuração (ZENTA_SETTINGS).\n"
     "\n"

@@ -22,13 +22,56 @@ TEST(ConnectionSettings, ParsesBothEngines) {
     EXPECT_EQ(pg.toUrl(), "postgresql://operador@srv-db:5433/zenta");
 }
 
+// libpq options and a Unix socket folder; toUrl() gives a URL that parses to the same.
+TEST(ConnectionSettings, LibpqOptionsAndSocketFolders) {
+    const struct {
+        const char* url;
+        const char* host;
+        int port;
+        const char* user;
+        const char* connectOptions;
+        const char* toUrl;
+    } casos[] = {
+        {"postgresql://op@srv/zenta?sslmode=require", "srv", -1, "op",
+         "connect_timeout=10;application_name=producao-automatica;sslmode=require",
+         "postgresql://op@srv/zenta?sslmode=require"},
+        {"postgresql://op@srv:5433/zenta?connect_timeout=3&sslrootcert=/etc/ca.pem", "srv", 5433,
+         "op", "connect_timeout=3;application_name=producao-automatica;sslrootcert=/etc/ca.pem",
+         "postgresql://op@srv:5433/zenta?connect_timeout=3&sslrootcert=/etc/ca.pem"},
+        {"postgresql:///zenta?host=/var/run/postgresql", "/var/run/postgresql", -1, "",
+         "connect_timeout=10;application_name=producao-automatica",
+         "postgresql:///zenta?host=/var/run/postgresql"},
+        {"postgresql:///zenta?host=%2Ftmp%2Fpg&port=5434&user=op&sslmode=disable", "/tmp/pg", 5434,
+         "op", "connect_timeout=10;application_name=producao-automatica;sslmode=disable",
+         "postgresql:///zenta?host=/tmp/pg&port=5434&user=op&sslmode=disable"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.url);
+        const auto s = ConnectionSettings::parse(QString::fromUtf8(c.url));
+        EXPECT_EQ(s.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(s.port, c.port);
+        EXPECT_EQ(s.user, QString::fromUtf8(c.user));
+        EXPECT_EQ(s.databaseName, "zenta");
+        EXPECT_EQ(s.connectOptions(), QString::fromUtf8(c.connectOptions));
+        EXPECT_EQ(s.toUrl(), QString::fromUtf8(c.toUrl));
+        const auto again = ConnectionSettings::parse(s.toUrl());
+        EXPECT_EQ(again.toUrl(), s.toUrl());
+        EXPECT_EQ(ConnectionSettings::parseConnectOptions(s.connectOptions()), s.options);
+    }
+}
+
 TEST(ConnectionSettings, MalformedUrlsNameTheSetting) {
     const char* bad[] = {"",
                          "mysql://x/y",
                          "sqlite:",
                          "postgresql://u@h:5432/",
                          "postgresql://u:senha123@h/db",
-                         "postgresql://u@h/db?sslmode=x"};
+                         "postgresql://u@h/db?sslmode=x",
+                         "postgresql://u@h/db?password=senha123",
+                         "postgresql://u@h/db?dbname=outro",
+                         "postgresql://u@h/db?port=99999",
+                         "postgresql://u@h/db?application_name=a%20b",
+                         "postgresql://u@h/db?options=-c%3Bx"};
     for (const char* url : bad) {
         SCOPED_TRACE(url);
         try {

@@ -1,8 +1,20 @@
+// zenta-host as plant IT and black-box tests run it: options, exit codes, the ready line,
+// stopping by signal, the log file and databases it must refuse.
+
 #include "DbFixture.h"
+#include "db/Query.h"
 #include "schema/Schema.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <csignal>
 
 using zenta::test::DbTest;
 
@@ -13,17 +25,45 @@ struct Saida {
     QString texto;
 };
 
-Saida roda(const QString& programa, const QStringList& argumentos) {
+const QString kSenha = QStringLiteral("s3nha-Secreta");
+
+// The environment of a run: offscreen unless `semTela`, and a password that must never show.
+QProcessEnvironment ambiente(bool semTela = false) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), kSenha);
+    env.remove(QStringLiteral("ZENTA_DB_URL"));
+    env.insert(QStringLiteral("ClientName"), QStringLiteral("ESTACAO-DEMO")); // the demo's
+                                                                              // workstation
+    if (semTela) {
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(v));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    return env;
+}
+
+Saida roda(const QString& programa, const QStringList& argumentos, bool semTela = false) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), QStringLiteral("s3nha-Secreta"));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(ambiente(semTela));
     p.start(QStringLiteral(ZENTA_BIN_DIR "/") + programa, argumentos);
     if (!p.waitForFinished(60000))
         p.kill();
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+    p.waitForFinished();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
+}
+
+Saida host(const QStringList& argumentos, bool semTela = false) {
+    return roda(QStringLiteral("zenta-host"), argumentos, semTela);
+}
+
+QStringList lista(std::initializer_list<const char*> itens) {
+    QStringList l;
+    for (const char* i : itens)
+        l << QString::fromUtf8(i);
+    return l;
 }
 
 } // namespace
@@ -36,21 +76,259 @@ TEST(ZentaHost, FailuresEndWithAClearMessageAndNonZeroExit) {
         int codigo;
         const char* diz;
     } casos[] = {
-        {{"--db", "mysql://x/y"}, 2, "database/url"},
-        {{"--db", "postgresql://ninguem@127.0.0.1:1/zenta"}, 1, "127.0.0.1"},
+        {lista({"--db", "mysql://x/y"}), 2, "database/url"},
+        {lista({"--db", "postgresql://ninguem@127.0.0.1:1/zenta"}), 1, "127.0.0.1"},
         {{"--db", sqlite, "--plugin", dir.filePath("nao-existe.so")}, 1, "cannot load the plug-in"},
         {{"--db", sqlite, "--plugin", "/usr/lib/x86_64-linux-gnu/libsqlite3.so.0"},
          1,
          "lacks an entry point"},
         {{"--db", sqlite, "--line", "X"}, 2, "--modeless"},
+        {{"--db", sqlite, "--no-such-option"}, 2, "no-such-option"},
+        {{"--db", sqlite, "--modeless", "--run-for", "0"}, 2, "--run-for takes whole seconds"},
+        {{"--db", sqlite, "--modeless", "--run-for", "-3"}, 2, "--run-for takes whole seconds"},
+        {{"--db", sqlite, "--modeless", "--run-for", "abc"}, 2, "--run-for takes whole seconds"},
+        {{"--db", sqlite, "--modeless", "--run-for", "1.5"}, 2, "--run-for takes whole seconds"},
+        {{"--db", sqlite, "--modeless", "--run-for", "99999999"}, 2, "--run-for takes whole"},
+        {{"--db", sqlite, "--modeless", "--run-for", "1", "--screenshot",
+          dir.filePath("nao/existe.png")},
+         2,
+         "does not exist"},
+        {{"--db", sqlite, "--modeless", "--run-for", "1", "--screenshot", dir.filePath("x.qqq")},
+         2,
+         "unknown picture format"},
+        {{"--db", sqlite, "--log", dir.filePath("nao/existe.log")}, 2, "cannot write the log"},
+        // A folder zenta-db never set up: named, and left as it was.
+        {{"--db", sqlite}, 1, "never initialised: run zenta-db init sqlite:"},
     };
     for (const auto& caso : casos) {
-        const Saida s = roda(QStringLiteral("zenta-host"), caso.argumentos);
-        EXPECT_EQ(s.codigo, caso.codigo) << s.texto.toStdString();
+        const Saida s = host(caso.argumentos);
+        EXPECT_EQ(s.codigo, caso.codigo) << caso.argumentos.join(u' ').toStdString() << "\n"
+                                         << s.texto.toStdString();
         EXPECT_TRUE(s.texto.contains(QLatin1String(caso.diz))) << s.texto.toStdString();
-        EXPECT_FALSE(s.texto.contains(QLatin1String("s3nha-Secreta")));
+        EXPECT_FALSE(s.texto.contains(kSenha));
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty())
+        << QDir(dir.path()).entryList(QDir::Files).join(u' ').toStdString();
+}
+
+TEST(ZentaHost, HelpNeedsNoDisplayAndNamesEveryOption) {
+    const Saida ajuda = host({QStringLiteral("--help")}, true);
+    EXPECT_EQ(ajuda.codigo, 0) << ajuda.texto.toStdString();
+    for (const char* opcao :
+         {"--db", "--user", "--company", "--language", "--modal", "--modeless", "--plugin",
+          "--line", "--start", "--run-for", "--screenshot", "--report", "--log"})
+        EXPECT_TRUE(ajuda.texto.contains(QLatin1String(opcao))) << opcao;
+
+    // Anything else without a display is a clear refusal, not Qt aborting.
+    QTemporaryDir dir;
+    const Saida semTela =
+        host({QStringLiteral("--db"), QStringLiteral("sqlite:") + dir.path()}, true);
+    EXPECT_EQ(semTela.codigo, 1) << semTela.texto.toStdString();
+    EXPECT_TRUE(semTela.texto.contains(QLatin1String("no display"))) << semTela.texto.toStdString();
+}
+
+TEST(ZentaHost, DemoScriptChecksItsOptionsBeforeBuilding) {
+    for (const QStringList& argumentos : {lista({"--line", "nenhuma"}), lista({"--seconds", "0"}),
+                                          lista({"--seconds"}), lista({"--what"})}) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("bash"),
+                QStringList{QStringLiteral(ZENTA_SOURCE_DIR "/scripts/demo")} + argumentos);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode(), 2) << texto.toStdString();
+        EXPECT_TRUE(texto.startsWith(QLatin1String("demo: "))) << texto.toStdString();
     }
 }
+
+// The host on a database of either engine.
+class ZentaHostOnEngine : public DbTest {
+protected:
+    QString url() const { return settings().toUrl(); }
+
+    // The demo plant, its Torfresma line listening on a free port of this machine.
+    quint16 plantaDemo() {
+        QProcess p;
+        QProcessEnvironment env = ambiente();
+        env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), settings().password);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-db"), {QStringLiteral("demo"), url()});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QTcpServer livre;
+        EXPECT_TRUE(livre.listen(QHostAddress::LocalHost));
+        const quint16 porta = livre.serverPort();
+        livre.close();
+        zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.linha_producao SET "
+                                            "port_automatizacao = :porta WHERE descricao = "
+                                            "'Linha Torfresma'"),
+                             {{QStringLiteral("porta"), porta}});
+        return porta;
+    }
+
+    QStringList demo(std::initializer_list<QString> mais) const {
+        QStringList a{QStringLiteral("--db"), url(), QStringLiteral("--modeless")};
+        a += QStringList(mais);
+        return a;
+    }
+};
+
+TEST_P(ZentaHostOnEngine, ADatabaseNotMadeForThisProgramIsRefused) {
+    const QString vazio = createEmptyDatabase().toUrl();
+    const Saida nunca = host({QStringLiteral("--db"), vazio});
+    EXPECT_EQ(nunca.codigo, 1) << nunca.texto.toStdString();
+    EXPECT_TRUE(nunca.texto.contains(QStringLiteral("run zenta-db init ") + vazio))
+        << nunca.texto.toStdString();
+
+    zenta::db::Query q(database());
+    q.add(QStringLiteral("INSERT INTO ZENTA.SCHEMA_VERSION (VERSION, NAME, APPLIED_AT) "
+                         "VALUES (:v, 'futura', SYSDATE)"));
+    q.bind(QStringLiteral("v"), zenta::schema::currentVersion() + 1);
+    q.exec();
+    const Saida nova = host({QStringLiteral("--db"), url()});
+    EXPECT_EQ(nova.codigo, 3) << nova.texto.toStdString();
+    EXPECT_TRUE(nova.texto.contains(QLatin1String("newer than version")))
+        << nova.texto.toStdString();
+}
+
+TEST_P(ZentaHostOnEngine, AnUnknownLineEndsWithTheListOfLines) {
+    plantaDemo();
+    const Saida s =
+        host(demo({QStringLiteral("--line"), QStringLiteral("Linha Nenhuma"),
+                   QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("30")}));
+    EXPECT_EQ(s.codigo, 2) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QLatin1String("no line \"Linha Nenhuma\"")));
+    EXPECT_TRUE(s.texto.contains(QLatin1String("\"Linha Torfresma\""))) << s.texto.toStdString();
+    EXPECT_FALSE(s.texto.contains(QLatin1String("station ready"))) << s.texto.toStdString();
+}
+
+TEST_P(ZentaHostOnEngine, AScreenshotThatCannotBeSavedIsAnError) {
+    plantaDemo();
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath(QStringLiteral("uma-pasta.png"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const Saida s = host(demo(
+        {QStringLiteral("--run-for"), QStringLiteral("1"), QStringLiteral("--screenshot"), pasta}));
+    EXPECT_EQ(s.codigo, 1) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QLatin1String("could not save the screenshot")))
+        << s.texto.toStdString();
+}
+
+// Plant IT stops the host with a signal: the station stops as "Parar" does, the report is
+// written, the exit code is 0, and the log file kept what the station said.
+TEST_P(ZentaHostOnEngine, ReadyLineThenASignalStopsTheStationCleanly) {
+    const quint16 porta = plantaDemo();
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("estacao.log"));
+        QProcess p;
+        p.setProcessEnvironment(ambiente());
+        p.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+                demo({QStringLiteral("--line"), QStringLiteral("Linha Torfresma"),
+                      QStringLiteral("--start"), QStringLiteral("--report"),
+                      QStringLiteral("--log"), log}));
+        QString saida;
+        const QDeadlineTimer prazo(60000);
+        while (!saida.contains(QLatin1String("station ready")) && !prazo.hasExpired() &&
+               p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(200);
+            saida += QString::fromUtf8(p.readAllStandardOutput());
+        }
+        ASSERT_TRUE(saida.contains(QStringLiteral("station ready: listening on ")))
+            << saida.toStdString() << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral(":%1").arg(porta))) << saida.toStdString();
+        QTcpSocket esteira;
+        esteira.connectToHost(QHostAddress::LocalHost, porta);
+        EXPECT_TRUE(esteira.waitForConnected(10000)) << esteira.errorString().toStdString();
+
+        ::kill(static_cast<pid_t>(p.processId()), sinal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        saida += QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(saida.contains(QLatin1String("station record(s) today")))
+            << saida.toStdString();
+
+        QFile arquivo(log);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        const QString linhas = QString::fromUtf8(arquivo.readAll());
+        static const QRegularExpression carimbo(
+            QStringLiteral(
+                "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} info zenta\\.station: "
+                "Finalizando Processo$"),
+            QRegularExpression::MultilineOption);
+        EXPECT_TRUE(carimbo.match(linhas).hasMatch()) << linhas.toStdString();
+        EXPECT_TRUE(linhas.contains(QLatin1String("station ready: listening on")));
+    }
+}
+
+// An Aplipack line is ready once the station reached the conveyor.
+TEST_P(ZentaHostOnEngine, TheReadyLineNamesTheConveyorTheStationReached) {
+    plantaDemo();
+    QTemporaryDir dir;
+    QFile caixas(dir.filePath(QStringLiteral("caixas.txt")));
+    ASSERT_TRUE(caixas.open(QIODevice::WriteOnly));
+    caixas.write("NO LEIDO\n");
+    caixas.close();
+    QProcess esteira;
+    esteira.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-aplipack"),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--interval"),
+                   QStringLiteral("60000"), QStringLiteral("--file"), caixas.fileName()});
+    ASSERT_TRUE(esteira.waitForReadyRead(30000));
+    const QString escuta = QString::fromUtf8(esteira.readLine()).trimmed(); // listening on h:p
+    const quint16 porta = escuta.section(QLatin1Char(':'), -1).toUShort();
+    ASSERT_GT(porta, 0) << escuta.toStdString();
+    zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.linha_producao SET "
+                                        "port_automatizacao = :porta WHERE descricao = "
+                                        "'Linha Aplipack'"),
+                         {{QStringLiteral("porta"), porta}});
+
+    const Saida s =
+        host(demo({QStringLiteral("--line"), QStringLiteral("Linha Aplipack"),
+                   QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("2")}));
+    esteira.kill();
+    esteira.waitForFinished();
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(
+        s.texto.contains(QStringLiteral("station ready: connected to 127.0.0.1:%1").arg(porta)))
+        << s.texto.toStdString();
+}
+
+// A reader-and-scale line is ready once both devices are open.
+TEST_P(ZentaHostOnEngine, TheReadyLineOfAReaderLineSaysTheDevicesOpened) {
+    plantaDemo();
+    QTemporaryDir dir;
+    const QString leitor = dir.filePath(QStringLiteral("leitor"));
+    const QString balanca = dir.filePath(QStringLiteral("balanca"));
+    QProcess simLeitor;
+    QProcess simBalanca;
+    simLeitor.start(
+        QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-serial"),
+        {QStringLiteral("--mode"), QStringLiteral("reader"), QStringLiteral("--link"), leitor});
+    simBalanca.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-serial"),
+                     {QStringLiteral("--link"), balanca, QStringLiteral("--weights"),
+                      QStringLiteral("12.5"), QStringLiteral("--rate"), QStringLiteral("10")});
+    ASSERT_TRUE(simLeitor.waitForReadyRead(30000)); // the pseudo-terminals are there
+    ASSERT_TRUE(simBalanca.waitForReadyRead(30000));
+    zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET porta_leitor = :p"),
+                         {{QStringLiteral("p"), leitor}});
+    zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.parametro_balanca_item SET porta = :p"),
+                         {{QStringLiteral("p"), balanca}});
+
+    const Saida s =
+        host(demo({QStringLiteral("--line"), QStringLiteral("Linha Leitor e Balança"),
+                   QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("2")}));
+    for (QProcess* sim : {&simLeitor, &simBalanca}) {
+        sim->kill();
+        sim->waitForFinished();
+    }
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QLatin1String("station ready: devices opened")))
+        << s.texto.toStdString();
+}
+
+ZENTA_ON_BOTH_ENGINES(ZentaHostOnEngine);
 
 TEST(ZentaHost, OpensTheStationOnADemoDatabaseAndClosesIt) {
     QTemporaryDir dir;
@@ -64,4 +342,39 @@ TEST(ZentaHost, OpensTheStationOnADemoDatabaseAndClosesIt) {
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
     EXPECT_TRUE(s.texto.contains(QLatin1String("0 station record(s) today")))
         << s.texto.toStdString();
+}
+
+// cmake --install: programs in bin/, the plug-in and the sound in their folders under the
+// prefix; the installed host finds its plug-in there.
+TEST(ZentaHost, TheInstalledHostFindsItsPluginAndSound) {
+    QTemporaryDir prefixo;
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral("cmake"),
+                {QStringLiteral("--install"), QStringLiteral(ZENTA_BUILD_DIR),
+                 QStringLiteral("--prefix"), prefixo.path()});
+    ASSERT_TRUE(cmake.waitForFinished(120000));
+    ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+    const QDir raiz(prefixo.path());
+    for (const QString& arquivo :
+         {QStringLiteral("bin/zenta-host"), QStringLiteral("bin/zenta-db"),
+          QStringLiteral("bin/zenta-sim-torfresma"), QStringLiteral("bin/zenta-sim-aplipack"),
+          QStringLiteral("bin/zenta-sim-serial"), QStringLiteral("bin/zenta-sim-scale-tcp"),
+          QStringLiteral(ZENTA_INSTALL_LIBDIR "/producao-automatica/libproducao_automatica.so"),
+          QStringLiteral("share/producao-automatica/Erro.wav")})
+        EXPECT_TRUE(QFileInfo::exists(raiz.filePath(arquivo))) << arquivo.toStdString();
+
+    QTemporaryDir dados;
+    const QString url = QStringLiteral("sqlite:") + dados.path();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(ambiente());
+    p.start(raiz.filePath(QStringLiteral("bin/zenta-db")), {QStringLiteral("demo"), url});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    p.start(raiz.filePath(QStringLiteral("bin/zenta-host")),
+            {QStringLiteral("--db"), url, QStringLiteral("--modeless"), QStringLiteral("--run-for"),
+             QStringLiteral("1")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QTcpServer>
 #include <thread>
 
 using namespace zenta;
@@ -148,6 +149,27 @@ TEST(DataModuleLanguage, IndexOutsideTheThreeLanguagesSelectsPortuguese) {
     for (int index : {0, 4, -1}) {
         d.setActiveLanguage(index);
         EXPECT_EQ(d.activeLanguage(), 1);
+    }
+}
+
+// A port already taken shows Qt's own socket text in the operator's language.
+TEST(DataModuleLanguage, QtsOwnTextsFollowTheLanguage) {
+    QTcpServer ocupante;
+    ASSERT_TRUE(ocupante.listen(QHostAddress::LocalHost));
+    const struct {
+        int idioma;
+        const char* texto;
+    } casos[] = {
+        {1, "O endereço associado já está em uso"},
+        {2, "La dirección enlazada ya está en uso"},
+        {3, "The bound address is already in use"},
+    };
+    TsiLangDispatcher d;
+    for (const auto& caso : casos) {
+        d.setActiveLanguage(caso.idioma);
+        QTcpServer segundo;
+        EXPECT_FALSE(segundo.listen(QHostAddress::LocalHost, ocupante.serverPort()));
+        EXPECT_EQ(segundo.errorString(), QString::fromUtf8(caso.texto)) << caso.idioma;
     }
 }
 

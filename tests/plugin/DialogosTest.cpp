@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 
 using namespace zenta;
@@ -110,4 +111,22 @@ TEST(MensagemPadrao, ShowsTheTrimmedMessageWithOnlyOk) {
     EXPECT_EQ(texto, "Impressora sem papel");
     EXPECT_EQ(fonte, 18);
     EXPECT_TRUE(soOk);
+}
+
+// Without a setting the error sound is the one that ships with the program.
+TEST(SomErro, TheDefaultSoundShipsWithTheProgram) {
+    QTemporaryFile semConfiguracao;
+    ASSERT_TRUE(semConfiguracao.open());
+    const bool havia = qEnvironmentVariableIsSet("ZENTA_SETTINGS");
+    const QByteArray antes = qgetenv("ZENTA_SETTINGS");
+    qputenv("ZENTA_SETTINGS", semConfiguracao.fileName().toLocal8Bit());
+    const QString arquivo = TF_MensagemPadrao::arquivoSomErro();
+    if (havia)
+        qputenv("ZENTA_SETTINGS", antes);
+    else
+        qunsetenv("ZENTA_SETTINGS");
+    QFile som(arquivo);
+    ASSERT_TRUE(som.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    const QByteArray cabecalho = som.read(12);
+    EXPECT_TRUE(cabecalho.startsWith("RIFF") && cabecalho.endsWith("WAVE"));
 }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
@@ -171,6 +172,67 @@ TEST_P(ZentaDbToolOnEngine, InitCreatesAMissingDatabase) {
         }
         QSqlDatabase::removeDatabase(QStringLiteral("drop-created"));
     }
+}
+
+// A plant's administrator makes the role once; the user running init needs no CREATEROLE
+// then, and is told what to ask for when it is missing.
+TEST_P(ZentaDbToolOnEngine, InitWithoutCreateRoleNamesTheGrantItNeeds) {
+    if (engine() == db::Engine::SQLite)
+        GTEST_SKIP() << "roles are PostgreSQL's";
+    const QString usuario =
+        QStringLiteral("zt_sem_createrole_%1").arg(QCoreApplication::applicationPid());
+    db::ConnectionSettings s = createEmptyDatabase();
+    const auto admin = [this](const QString& sql) {
+        QSqlQuery q(database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << q.lastError().text().toStdString();
+    };
+    admin(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEROLE NOCREATEDB").arg(usuario));
+    admin(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(s.databaseName, usuario));
+    s.user = usuario;
+
+    const Result semPapel = runTool({QStringLiteral("init"), s.toUrl()}, env());
+    EXPECT_EQ(semPapel.code, DatabaseFailure) << describe(semPapel).toStdString();
+    EXPECT_TRUE(semPapel.err.contains(QStringLiteral("GRANT zenta_user TO %1").arg(usuario)))
+        << describe(semPapel).toStdString();
+    EXPECT_TRUE(semPapel.err.contains(QLatin1String("CREATEROLE")));
+    EXPECT_FALSE(semPapel.err.contains(QLatin1String("CREATE OR REPLACE FUNCTION")))
+        << describe(semPapel).toStdString();
+    EXPECT_LT(semPapel.err.count(QLatin1Char('\n')), 8) << describe(semPapel).toStdString();
+
+    admin(QStringLiteral("GRANT zenta_user TO %1").arg(usuario));
+    const Result init = runTool({QStringLiteral("init"), s.toUrl()}, env());
+    EXPECT_EQ(init.code, Ok) << describe(init).toStdString();
+
+    // The role goes once its database is gone.
+    admin(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(s.databaseName));
+    admin(QStringLiteral("DROP ROLE %1").arg(usuario));
+}
+
+// libpq options ride on the URL: here the server's socket folder, and SSL modes it must honour.
+TEST_P(ZentaDbToolOnEngine, UrlOptionsReachTheServerConnection) {
+    if (engine() == db::Engine::SQLite)
+        GTEST_SKIP() << "libpq options are PostgreSQL's";
+    QSqlQuery q(database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SHOW unix_socket_directories")) && q.next());
+    const QString pasta = q.value(0).toString().split(QLatin1Char(',')).first().trimmed();
+    ASSERT_TRUE(pasta.startsWith(QLatin1Char('/'))) << pasta.toStdString();
+    const db::ConnectionSettings s = settings();
+    const QString base = QStringLiteral("postgresql:///%1?host=%2&port=%3&user=%4")
+                             .arg(s.databaseName, pasta)
+                             .arg(s.port)
+                             .arg(s.user);
+
+    const Result socket =
+        runTool({QStringLiteral("version"), base + QStringLiteral("&sslmode=disable")}, env());
+    EXPECT_EQ(socket.code, Ok) << describe(socket).toStdString();
+    EXPECT_TRUE(
+        socket.out.contains(QStringLiteral("Versão do banco: %1").arg(schema::currentVersion())));
+
+    // The test server has no SSL: a URL that requires it must not connect without.
+    const Result ssl =
+        runTool({QStringLiteral("version"), s.toUrl() + QStringLiteral("?sslmode=require")}, env());
+    EXPECT_EQ(ssl.code, DatabaseFailure) << describe(ssl).toStdString();
+    EXPECT_TRUE(ssl.err.contains(QLatin1String("SSL"))) << describe(ssl).toStdString();
 }
 
 ZENTA_ON_BOTH_ENGINES(ZentaDbToolOnEngine);

@@ -12,6 +12,10 @@ struct CasoCor {
     std::optional<QColor> cor;
 };
 
+void PrintTo(const CasoCor& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
 const CasoCor kCasos[] = {
     {"CaixaJaUtilizada", QStringLiteral("ERROR_0005: Código com etiqueta de caixa gerada"),
      GradeProducao::kCorCaixaUsada},

@@ -141,7 +141,7 @@ void executa(const QString& sql, const QVariantMap& parametros) {
 }
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info) {
-    return info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL";
+    return ::testing::PrintToString(info.param);
 }
 
 } // namespace zenta::test

@@ -7,7 +7,15 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+namespace zenta::db {
+// Failure messages name the engine ("where GetParam() = PostgreSQL").
+inline void PrintTo(Engine engine, std::ostream* os) {
+    *os << (engine == Engine::SQLite ? "SQLite" : "PostgreSQL");
+}
+} // namespace zenta::db
 
 namespace zenta::test {
 

@@ -1,16 +1,30 @@
 -- PostgreSQL: the role, the dialect's functions and the session views.
 
 -- The role the plug-in enables after connecting by itself (SET ROLE zenta_user). It owns
--- nothing; the schema runner grants it the rights on every table and sequence.
+-- nothing; the schema runner grants it the rights on every table and sequence. Roles belong
+-- to the server: when an administrator made it (and made us a member), no CREATEROLE is needed.
 DO $$
 BEGIN
-    BEGIN
-        CREATE ROLE zenta_user NOLOGIN;
-    EXCEPTION WHEN duplicate_object OR unique_violation THEN
-        NULL; -- roles belong to the server: another database created it already
-    END;
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'zenta_user') THEN
+        BEGIN
+            CREATE ROLE zenta_user NOLOGIN;
+        EXCEPTION
+            WHEN duplicate_object OR unique_violation THEN
+                NULL; -- another database created it meanwhile
+            WHEN insufficient_privilege THEN
+                RAISE EXCEPTION 'falta o papel zenta_user e o usuário % não tem o privilégio CREATEROLE para criá-lo', session_user
+                    USING ERRCODE = 'insufficient_privilege',
+                          HINT = format('Um administrador executa: CREATE ROLE zenta_user NOLOGIN; GRANT zenta_user TO %I;', session_user);
+        END;
+    END IF;
     IF NOT pg_has_role(session_user, 'zenta_user', 'MEMBER') THEN
-        EXECUTE format('GRANT zenta_user TO %I', session_user);
+        BEGIN
+            EXECUTE format('GRANT zenta_user TO %I', session_user);
+        EXCEPTION WHEN insufficient_privilege THEN
+            RAISE EXCEPTION 'o usuário % não é membro do papel zenta_user e não tem o privilégio CREATEROLE para se incluir', session_user
+                USING ERRCODE = 'insufficient_privilege',
+                      HINT = format('Um administrador executa: GRANT zenta_user TO %I;', session_user);
+        END;
     END IF;
 END
 $$;
