@@ -2,6 +2,7 @@
 // the session rows the plug-in reads, loads libproducao_automatica.so and calls its entry
 // points in the order the ERP does.
 
+#include "AplicacaoHost.h"
 #include "Automacao.h"
 #include "HostSession.h"
 #include "db/ConnectionSettings.h"
@@ -46,7 +47,7 @@ QString tiraOpcaoPlugin(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     const QString pluginOpcao = tiraOpcaoPlugin(argc, argv);
-    QApplication app(argc, argv);
+    zenta::host::AplicacaoHost app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zenta-host"));
     QApplication::setQuitOnLastWindowClosed(true);
 

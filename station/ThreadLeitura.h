@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstacaoProducao.h"
+#include "QuedaBanco.h"
 #include "TextosErro.h"
 #include "peripherals/Balanca.h"
 #include "peripherals/ParametrizacaoPeriferico.h"
@@ -102,6 +103,11 @@ private:
     QString GetValueLeitorBalanca();
     void processaCaixa();
     double gravaRegistro(const QString& mensagem, int idLinha);
+    RegistroProducao montaRegistro(const QString& mensagem, int idLinha) const;
+    // The database went away in the middle of a box: the box gets its "500" reply and its
+    // record waits; the thread then waits for the server, writes what waited and carries on.
+    void bancoInacessivel(const QString& mensagem);
+    int linhaDoRegistro() const; // the box's line, or the station's while it is not known
     void registraErro();
     void registraExcecao(const QString& mensagem);
     void Aguardando();
@@ -120,6 +126,9 @@ private:
     Registro m_balancaPadrao; // the row of Q_Balanca
     bool m_listaBalancaCriada = false;
     std::unique_ptr<DispositivosLeitorBalanca> m_dispositivos;
+    RegistrosPendentes m_pendentes;
+    EsperaBanco m_esperaBanco;
+    double m_idEmGravacao = 0; // id of the record being written, until it is written
 };
 
 } // namespace zenta
