@@ -9,6 +9,9 @@
 #include "plugin/ErrorHandler.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStation)
 
 namespace zenta {
 
@@ -152,11 +155,15 @@ void TThreadLeitura::run() {
     pesagemAtiva = false;
     fechaPerifericos();
     if (m_pendentes.tamanho() > 0) {
+        // Stopped during an outage: one last try, and what is still lost goes to the log.
+        const auto log = [this](const QString& t) {
+            Monitoragem(t);
+            qCWarning(lcStation).noquote() << t;
+        };
         try {
-            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")),
-                              [this](const QString& t) { Monitoragem(t); });
+            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
         } catch (...) {
-            m_pendentes.descarta([this](const QString& t) { Monitoragem(t); });
+            m_pendentes.descarta(log);
         }
     }
     Monitoragem(QStringLiteral("Finally do execute \"LiberaQuerys\""));
