@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcDb, "zenta.db", QtWarningMsg)
@@ -29,6 +30,28 @@ sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
+}
+
+PGconn* postgresHandleOf(const QSqlDatabase& db) {
+    const QVariant v = db.driver()->handle();
+    // The driver names the type by libpq's struct tag.
+    if (!v.isValid() ||
+        (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+// The engine's text of a failed open, on one line: libpq adds hints on further lines.
+QString openError(const QSqlDatabase& db) {
+    return db.lastError().text().section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+[[noreturn]] void throwOpenError(const ConnectionSettings& s, const QSqlDatabase& db) {
+    const QString message =
+        QStringLiteral("Não foi possível conectar ao banco %1: %2").arg(s.toUrl(), openError(db));
+    if (s.engine == Engine::PostgreSQL)
+        throw ConnectionLost(message);
+    throw DbError(message);
 }
 
 void execOrThrow(QSqlDatabase& db, const QString& sql) {
@@ -86,8 +109,7 @@ QSqlDatabase openConnection(const ConnectionSettings& s, const QString& connecti
     }
     try {
         if (!db.open())
-            throw DbError(QStringLiteral("Não foi possível conectar ao banco %1: %2")
-                              .arg(s.toUrl(), db.lastError().text()));
+            throwOpenError(s, db);
         if (s.engine == Engine::SQLite)
             prepareSqlite(db, s);
     } catch (...) {
@@ -102,6 +124,23 @@ QSqlDatabase openConnection(const ConnectionSettings& s, const QString& connecti
 
 Engine engineOf(const QSqlDatabase& db) {
     return db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+bool connectionLost(const QSqlDatabase& db) {
+    if (!db.isOpen())
+        return true;
+    PGconn* conn = engineOf(db) == Engine::PostgreSQL ? postgresHandleOf(db) : nullptr;
+    if (!conn)
+        return false;
+    // A server that shut down closed our socket, most often after a last message: reading
+    // what is there without blocking (the message, then the end) is how libpq learns it. Not
+    // while a result is streaming.
+    for (int leitura = 0; leitura < 2 && PQstatus(conn) == CONNECTION_OK &&
+                          PQtransactionStatus(conn) != PQTRANS_ACTIVE;
+         ++leitura)
+        if (!PQconsumeInput(conn))
+            break;
+    return PQstatus(conn) != CONNECTION_OK;
 }
 
 ConnectionSettings settingsOf(const QSqlDatabase& db) {
@@ -242,6 +281,41 @@ QSqlDatabase ConnectionRegistry::database(const QString& name) {
         }
     }
     return db;
+}
+
+namespace {
+// Statements of the session hook run while a connection is being reopened: they must not
+// start another reopening.
+thread_local bool reopening = false;
+} // namespace
+
+void ConnectionRegistry::reopen(QSqlDatabase& db) {
+    if (reopening)
+        throw ConnectionLost(QStringLiteral("A conexão com o banco de dados caiu outra vez."));
+    const ConnectionSettings settings = settingsOf(db);
+    SessionHook hook;
+    {
+        RegistryState& s = state();
+        QMutexLocker lock(&s.mutex);
+        hook = s.hook;
+    }
+    qCInfo(lcDb) << "reopening" << db.connectionName() << "on" << settings.toUrl();
+    db.close();
+    reopening = true;
+    try {
+        if (!db.open())
+            throwOpenError(settings, db);
+        if (settings.engine == Engine::SQLite)
+            prepareSqlite(db, settings);
+        if (hook)
+            hook(db);
+    } catch (...) {
+        reopening = false;
+        db.close(); // the next use tries again
+        throw;
+    }
+    reopening = false;
+    qCInfo(lcDb) << "reopened" << db.connectionName();
 }
 
 void ConnectionRegistry::closeThreadConnection() {

@@ -17,4 +17,11 @@ private:
     QString m_message;
 };
 
+// The server went away or cannot be reached. What failed never committed; the connection
+// reopens itself on its next use, so the caller may try again once the server is back.
+class ConnectionLost : public DbError {
+public:
+    using DbError::DbError;
+};
+
 } // namespace zenta::db

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -33,6 +34,38 @@ QVariant toEngine(const QVariant& v) {
 
 DbError statementError(const QSqlQuery& q, const QString& text) {
     return DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), text));
+}
+
+// Connections of this thread inside a Transaction: a statement there that loses the
+// connection is not run again on its own, and the connection is not reopened under it (the
+// rest of the transaction would run without the part that was lost).
+thread_local QSet<QString> connectionsInTransaction;
+
+bool inTransaction(const QSqlDatabase& db) {
+    return connectionsInTransaction.contains(db.connectionName());
+}
+
+ConnectionLost lostInTransaction() {
+    return ConnectionLost(QStringLiteral(
+        "A conexão com o banco de dados caiu no meio de uma transação, que foi desfeita."));
+}
+
+// Makes sure a connection whose server went away while it was idle is open again before a
+// statement is sent on it.
+void ensureOpen(QSqlDatabase& db) {
+    if (!connectionLost(db))
+        return;
+    if (inTransaction(db))
+        throw lostInTransaction();
+    ConnectionRegistry::reopen(db);
+}
+
+// The server ended the statement's session before the statement completed (shutdown or
+// crash of the server): what the statement did was rolled back with the session.
+bool abortedByServer(const QSqlError& error) {
+    static const QStringList codes{QStringLiteral("57P01"), QStringLiteral("57P02"),
+                                   QStringLiteral("57P03")};
+    return codes.contains(error.nativeErrorCode());
 }
 
 } // namespace
@@ -72,43 +105,73 @@ void Query::exec() {
 
 void Query::run(bool select) {
     close();
+    ensureOpen(m_db);
     const Engine engine = engineOf(m_db);
     const QList<TranslatedStatement> statements = translate(text(), engine, m_params);
     if (select && statements.size() != 1)
         throw DbError(QStringLiteral("A consulta deve ser uma única instrução SELECT.\n") + text());
 
+    int done = 0;
     try {
-        for (const TranslatedStatement& st : statements) {
-            m_query = QSqlQuery(m_db);
-            m_query.setForwardOnly(true);
-            qCDebug(lcDb).noquote() << st.text;
-            // Without parameters the text runs as it is (PostgreSQL cannot prepare every
-            // statement, SET ROLE among them).
-            bool ok = false;
-            if (st.parameterNames.isEmpty()) {
-                ok = m_query.exec(st.text);
-            } else {
-                if (!m_query.prepare(st.text))
-                    throw statementError(m_query, st.text);
-                for (const QString& name : st.parameterNames) {
-                    const auto it = m_params.constFind(name);
-                    if (it == m_params.constEnd())
-                        throw DbError(
-                            QStringLiteral("Parâmetro :%1 sem valor.\n%2").arg(name, st.text));
-                    m_query.addBindValue(toEngine(*it));
-                }
-                ok = m_query.exec();
-            }
-            if (!ok)
-                throw statementError(m_query, st.text);
-            m_rowsAffected = m_query.numRowsAffected();
-        }
-        if (select)
-            m_onRow = m_query.next();
-    } catch (...) {
+        runStatements(statements, done);
+    } catch (const DbError&) {
         m_query = QSqlQuery();
         m_onRow = false;
-        throw;
+        if (!connectionLost(m_db))
+            throw;
+        const QSqlError error = m_lastError;
+        qCWarning(lcDb).noquote() << "connection lost:" << error.text();
+        if (inTransaction(m_db))
+            throw lostInTransaction();
+        // Run again only what surely did not take effect: a read, or a write that had not
+        // finished when the server ended its session. Anything else is the caller's to judge.
+        if (!(select || (done == 0 && abortedByServer(error))))
+            throw ConnectionLost(
+                QStringLiteral("A conexão com o banco de dados caiu durante uma gravação: %1")
+                    .arg(error.text().section(QLatin1Char('\n'), 0, 0).trimmed()));
+        ConnectionRegistry::reopen(m_db);
+        done = 0;
+        try {
+            runStatements(statements, done);
+        } catch (...) {
+            m_query = QSqlQuery();
+            m_onRow = false;
+            throw;
+        }
+    }
+    if (select)
+        m_onRow = m_query.next();
+}
+
+void Query::runStatements(const QList<TranslatedStatement>& statements, int& done) {
+    for (const TranslatedStatement& st : statements) {
+        m_query = QSqlQuery(m_db);
+        m_query.setForwardOnly(true);
+        qCDebug(lcDb).noquote() << st.text;
+        // Without parameters the text runs as it is (PostgreSQL cannot prepare every
+        // statement, SET ROLE among them).
+        bool ok = false;
+        if (st.parameterNames.isEmpty()) {
+            ok = m_query.exec(st.text);
+        } else {
+            ok = m_query.prepare(st.text);
+            for (const QString& name : st.parameterNames) {
+                if (!ok)
+                    break;
+                const auto it = m_params.constFind(name);
+                if (it == m_params.constEnd())
+                    throw DbError(
+                        QStringLiteral("Parâmetro :%1 sem valor.\n%2").arg(name, st.text));
+                m_query.addBindValue(toEngine(*it));
+            }
+            ok = ok && m_query.exec();
+        }
+        if (!ok) {
+            m_lastError = m_query.lastError();
+            throw statementError(m_query, st.text);
+        }
+        m_rowsAffected = m_query.numRowsAffected();
+        ++done;
     }
 }
 
@@ -171,6 +234,7 @@ void Query::close() {
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
+    ensureOpen(m_db);
     if (engineOf(m_db) == Engine::SQLite) {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -179,11 +243,13 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
         throw DbError(m_db.lastError().text());
     }
     m_open = true;
+    connectionsInTransaction.insert(m_db.connectionName());
 }
 
 Transaction::~Transaction() {
     if (!m_open)
         return;
+    connectionsInTransaction.remove(m_db.connectionName());
     if (engineOf(m_db) == Engine::SQLite) {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
@@ -196,6 +262,7 @@ void Transaction::commit() {
     if (!m_open)
         return;
     m_open = false;
+    connectionsInTransaction.remove(m_db.connectionName());
     if (engineOf(m_db) == Engine::SQLite) {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("COMMIT")))

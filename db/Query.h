@@ -4,12 +4,15 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 
 namespace zenta::db {
+
+struct TranslatedStatement;
 
 // A statement on a named connection, written as the system's Oracle text and translated for
 // the engine when it runs. Lines are added as the original built them; parameters are
@@ -23,7 +26,10 @@ namespace zenta::db {
 //   if (!q.eof()) nome = q.value("NOME").toString();
 //
 // Every failure throws DbError with the engine's message and the translated text (bound
-// values are never part of a message).
+// values are never part of a message). A connection whose server went away is reopened
+// before the statement is sent; a statement that loses the connection while it runs is run
+// again once when that is safe (a read, or a write the server ended before it completed),
+// and otherwise, or while the server stays away, throws ConnectionLost.
 class Query {
 public:
     explicit Query(const QString& databaseName = QString::fromLatin1(kDataBase));
@@ -53,19 +59,22 @@ public:
 
 private:
     void run(bool select);
+    void runStatements(const QList<TranslatedStatement>& statements, int& done);
     QVariant fromEngine(const QVariant& v) const;
 
     QSqlDatabase m_db;
     QStringList m_lines;
     QHash<QString, QVariant> m_params; // lower-case names
     QSqlQuery m_query;
+    QSqlError m_lastError;
     bool m_onRow = false;
     int m_rowsAffected = 0;
 };
 
 // A transaction on one connection. On SQLite it starts with BEGIN IMMEDIATE so that a
 // transaction which reads and then writes waits for the busy timeout instead of failing.
-// Rolled back when destroyed without commit().
+// Rolled back when destroyed without commit(). A connection lost inside it is not reopened
+// until the transaction ends: its statements throw ConnectionLost.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db = ConnectionRegistry::database());

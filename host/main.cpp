@@ -2,6 +2,7 @@
 // the session rows the plug-in reads, loads libproducao_automatica.so and calls its entry
 // points in the order the ERP does.
 
+#include "AplicacaoHost.h"
 #include "ArquivoLog.h"
 #include "Automacao.h"
 #include "HostSession.h"
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
     if (!temTela(argc, argv))
         return fail(QStringLiteral("no display: set DISPLAY, or run without one with "
                                    "QT_QPA_PLATFORM=offscreen."));
-    QApplication app(argc, argv);
+    zenta::host::AplicacaoHost app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zenta-host"));
     QApplication::setQuitOnLastWindowClosed(true);
     if (!parser.parse(QApplication::arguments()))

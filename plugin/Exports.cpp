@@ -27,6 +27,12 @@ void LibraryInit() {
         return;
     F_Erro = new TF_Erro;
     setDataModule_Library(new TDataModule_Library);
+    // Until DBSync installs the error dialog, a fault of a window is shown as the
+    // application's own would be.
+    setUnhandledErrorHandler([](const QString& mensagem) {
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
+                              mensagem);
+    });
 }
 
 struct AtLoad {

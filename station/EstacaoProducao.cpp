@@ -5,7 +5,9 @@
 #include "GradeProducao.h"
 #include "ThreadLeitura.h"
 #include "db/ConnectionSettings.h"
+#include "db/DbError.h"
 #include "db/Query.h"
+#include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
 
 #include <QCoreApplication>
@@ -33,9 +35,11 @@ QList<Registro> abreConsulta(const QString& nome, const QVariantMap& parametros 
     return linhas;
 }
 
-// Runs `fn` on the station's (UI) thread, after whatever was queued before it.
+// Runs `fn` on the station's (UI) thread, after whatever was queued before it. A fault there
+// goes to the error dialog: nothing may leave a call of the event loop.
 template <class F> void naThreadDaEstacao(EstacaoProducao* estacao, F&& fn) {
-    QMetaObject::invokeMethod(estacao, std::forward<F>(fn), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        estacao, [fn = std::forward<F>(fn)]() mutable { guarded(fn); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -49,8 +53,10 @@ EstacaoProducao::EstacaoProducao(QObject* parent)
     m_timer.setInterval(1500000);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         // Every 25 minutes an Asuan line stops and starts again with a new thread.
-        btnInicioClick();
-        btnInicioClick();
+        guarded([this] {
+            btnInicioClick();
+            btnInicioClick();
+        });
     });
 }
 
@@ -172,7 +178,8 @@ void EstacaoProducao::iniciaThread() {
         return;
     }
     m_thread = thread;
-    connect(thread, &QThread::finished, this, [this, thread] { ExecutarDepoisThread(thread); });
+    connect(thread, &QThread::finished, this,
+            [this, thread] { guarded([&] { ExecutarDepoisThread(thread); }); });
     ControlarProcesso(1);
     Q_EMIT pronta(m_ligacoes);
 }
@@ -220,6 +227,8 @@ void EstacaoProducao::ControlarProcesso(int Acao) {
 }
 
 void EstacaoProducao::ExecutarDepoisThread(TThreadLeitura* thread) {
+    // Freed (after it ended) also when starting its successor fails.
+    const std::unique_ptr<TThreadLeitura> terminada(thread);
     if (thread == m_thread) {
         mostraProgresso(textoParado());
         if (vErroThread)
@@ -231,8 +240,6 @@ void EstacaoProducao::ExecutarDepoisThread(TThreadLeitura* thread) {
         if (m_thread == thread)
             m_thread = nullptr;
     }
-    thread->wait();
-    delete thread;
 }
 
 void EstacaoProducao::FormClose() {
@@ -272,7 +279,14 @@ void EstacaoProducao::mostraProgresso(const QString& texto) {
 }
 
 void EstacaoProducao::pedeAtualizacaoGrade() {
-    naThreadDaEstacao(this, [this] { btnatualizarClick(); });
+    naThreadDaEstacao(this, [this] {
+        try {
+            btnatualizarClick();
+        } catch (const db::ConnectionLost& e) {
+            // The reader thread already shows the outage; the grid catches up once it is over.
+            qCWarning(lcStation).noquote() << "grid not refreshed:" << e.message();
+        }
+    });
 }
 
 void EstacaoProducao::btnatualizarClick() {

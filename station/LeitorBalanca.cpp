@@ -4,6 +4,7 @@
 #include "EstacaoProducao.h"
 #include "peripherals/DataPacket.h"
 #include "peripherals/Rotinas.h"
+#include "plugin/ErrorHandler.h"
 
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -88,8 +89,9 @@ template <class F>
 void DispositivosLeitorBalanca::naThreadDosDispositivos(F&& fn, Qt::ConnectionType tipo) {
     if (QThread::currentThread() == thread())
         fn();
-    else
-        QMetaObject::invokeMethod(this, std::forward<F>(fn), tipo);
+    else // an entry from the event loop: nothing may leave it
+        QMetaObject::invokeMethod(
+            this, [fn = std::forward<F>(fn)]() mutable { guarded(fn); }, tipo);
 }
 
 void DispositivosLeitorBalanca::limpaBuffers() {

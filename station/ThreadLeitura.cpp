@@ -4,10 +4,14 @@
 #include "LeitorBalanca.h"
 #include "StringCaixa.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStation)
 
 namespace zenta {
 
@@ -15,10 +19,6 @@ namespace {
 
 // The longest text a record column takes.
 constexpr qsizetype kMaxTextoRegistro = 4000;
-
-QVariant nuloNumerico() {
-    return QVariant(QMetaType::fromType<double>());
-}
 
 // A text as a record column can hold it: cut to the column's size, and NUL characters (which a
 // conveyor may send, and PostgreSQL text cannot hold) shown as the replacement character.
@@ -60,6 +60,7 @@ TThreadLeitura::~TThreadLeitura() {
 void TThreadLeitura::Terminate() {
     requestInterruption();
     m_estacao->acordaCampos();
+    m_esperaBanco.acorda();
 }
 
 void TThreadLeitura::CriaQuerys() {
@@ -116,19 +117,24 @@ void TThreadLeitura::run() {
             const bool guardaAnterior =
                 vEsteira == QLatin1String("Asuan") || vEsteira == QLatin1String("Torfresma");
             while (!Terminated()) {
-                LimparVariaveis();
-                FRetorno = GetValue();
-                if (!FRetorno.isEmpty()) {
-                    Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + FRetorno);
-                    Sincronizar();
-                    if (guardaAnterior)
-                        FStringAnterior = FRetorno;
-                    processaCaixa();
-                }
-                if (!vERRO.isEmpty()) {
-                    if (guardaAnterior)
-                        FStringAnterior = FRetorno;
-                    registraErro();
+                try {
+                    LimparVariaveis();
+                    FRetorno = GetValue();
+                    if (!FRetorno.isEmpty()) {
+                        Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") +
+                                    FRetorno);
+                        Sincronizar();
+                        if (guardaAnterior)
+                            FStringAnterior = FRetorno;
+                        processaCaixa();
+                    }
+                    if (!vERRO.isEmpty()) {
+                        if (guardaAnterior)
+                            FStringAnterior = FRetorno;
+                        registraErro();
+                    }
+                } catch (const db::ConnectionLost& e) {
+                    bancoInacessivel(e.message());
                 }
             }
         } catch (...) {
@@ -146,6 +152,18 @@ void TThreadLeitura::run() {
     }
     pesagemAtiva = false;
     fechaPerifericos();
+    if (m_pendentes.tamanho() > 0) {
+        // Stopped during an outage: one last try, and what is still lost goes to the log.
+        const auto log = [this](const QString& t) {
+            Monitoragem(t);
+            qCWarning(lcStation).noquote() << t;
+        };
+        try {
+            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
+        } catch (...) {
+            m_pendentes.descarta(log);
+        }
+    }
     Monitoragem(QStringLiteral("Finally do execute \"LiberaQuerys\""));
     LiberaQuerys();
     Monitoragem(QStringLiteral("Finally do execute \"Terminate\""));
@@ -169,42 +187,81 @@ void TThreadLeitura::processaCaixa() {
     ExecutaBotaoAtualizar();
 }
 
-double TThreadLeitura::gravaRegistro(const QString& mensagem, int idLinha) {
-    db::Query aux;
-    aux.add(QStringLiteral(
-        " select zenta_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
-    aux.open();
-    const double id = aux.value(QStringLiteral("id_producao_automatica")).toDouble();
-
+RegistroProducao TThreadLeitura::montaRegistro(const QString& mensagem, int idLinha) const {
     bool numero = false;
     const double preEtiqueta = FNumeroCaixa.trimmed().toDouble(&numero);
     const bool temPreEtiqueta =
         !FNumeroCaixa.isEmpty() && numero && vERRO != textoErro(Erro::E0004);
+    RegistroProducao r;
+    r.idLinha = idLinha;
+    r.stringPlc = textoDoRegistro(FRetorno);
+    r.mensagem = textoDoRegistro(mensagem);
+    if (!numero_op.isEmpty())
+        r.idTabelaPcp = numero_op.toDouble();
+    if (temPreEtiqueta)
+        r.idPreEtiqueta = preEtiqueta;
+    if (vIdLoteEntrada > 0)
+        r.idLoteEntrada = vIdLoteEntrada;
+    r.dataProducao = data_producao;
+    return r;
+}
 
-    db::Query q;
-    q.add(consulta(QStringLiteral("Q_InsereProducao_Automatica")));
-    q.bind(QStringLiteral("id_producao_automatica"), id);
-    q.bind(QStringLiteral("id_linha_producao"), idLinha);
-    q.bind(QStringLiteral("string_plc"), textoDoRegistro(FRetorno));
-    q.bind(QStringLiteral("id_tabela_pcp"),
-           numero_op.isEmpty() ? nuloNumerico() : QVariant(numero_op.toDouble()));
-    q.bind(QStringLiteral("mensagem_erro"), textoDoRegistro(mensagem));
-    q.bind(QStringLiteral("id_pre_etiqueta"),
-           temPreEtiqueta ? QVariant(preEtiqueta) : nuloNumerico());
-    q.bind(QStringLiteral("id_lote_entrada"),
-           vIdLoteEntrada > 0 ? QVariant(vIdLoteEntrada) : nuloNumerico());
-    q.bind(QStringLiteral("data_producao"),
-           data_producao.isNull() ? QVariant(QMetaType::fromType<QDateTime>()) : data_producao);
-    q.exec();
-    return id;
+double TThreadLeitura::gravaRegistro(const QString& mensagem, int idLinha) {
+    RegistroProducao r = montaRegistro(mensagem, idLinha);
+    try {
+        return gravaRegistroProducao(r, consulta(QStringLiteral("Q_InsereProducao_Automatica")));
+    } catch (const db::ConnectionLost&) {
+        m_idEmGravacao = r.id; // the record may have gone through with this id
+        throw;
+    }
+}
+
+void TThreadLeitura::bancoInacessivel(const QString& mensagem) {
+    const auto log = [this](const QString& t) {
+        Monitoragem(t);
+    };
+    Monitoragem(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
+    erro(Erro::E9999);
+    if (vEsteira == QLatin1String("Torfresma"))
+        m_estacao->respondeEsteira(QStringLiteral("500: ") + vERRO + QLatin1Char('-') + mensagem);
+    // Recorded as a box the station could not handle, on the line it is shown with; it keeps
+    // the id a write in flight took, so that it is written once at most.
+    RegistroProducao registro = montaRegistro(mensagem, linhaDoRegistro());
+    registro.id = m_idEmGravacao;
+    m_idEmGravacao = 0;
+    m_pendentes.adiciona(registro, log);
+    m_estacao->mostraProgresso(tr("Banco de dados inacessível - nova tentativa em instantes..."));
+
+    const auto parar = [this] {
+        return pararPedido();
+    };
+    while (m_esperaBanco.pausa(parar)) {
+        try {
+            const int gravados =
+                m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
+            db::Query teste;
+            teste.add(QStringLiteral("select 1 from dual"));
+            teste.open();
+            Monitoragem(tr("Banco de dados disponível novamente; %n registro(s) pendente(s) "
+                           "gravado(s).",
+                           nullptr, gravados));
+            Aguardando();
+            ExecutaBotaoAtualizar();
+            return;
+        } catch (const db::ConnectionLost&) {
+            // Still away: try again after the next pause.
+        }
+    }
+}
+
+int TThreadLeitura::linhaDoRegistro() const {
+    return vLinhaProducao != 0
+               ? vLinhaProducao
+               : m_estacao->linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
 }
 
 void TThreadLeitura::registraErro() {
-    const int linha =
-        vLinhaProducao != 0
-            ? vLinhaProducao
-            : m_estacao->linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
-    const double id = gravaRegistro(vERRO, linha);
+    const double id = gravaRegistro(vERRO, linhaDoRegistro());
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
     respondeEsteira(QStringLiteral("400: ") + vERRO);

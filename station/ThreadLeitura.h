@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstacaoProducao.h"
+#include "QuedaBanco.h"
 #include "TextosErro.h"
 #include "peripherals/Balanca.h"
 #include "peripherals/ParametrizacaoPeriferico.h"
@@ -102,6 +103,11 @@ private:
     QString GetValueLeitorBalanca();
     void processaCaixa();
     double gravaRegistro(const QString& mensagem, int idLinha);
+    RegistroProducao montaRegistro(const QString& mensagem, int idLinha) const;
+    // The database went away in the middle of a box: the box gets its "500" reply and its
+    // record waits; the thread then waits for the server, writes what waited and carries on.
+    void bancoInacessivel(const QString& mensagem);
+    int linhaDoRegistro() const; // the box's line, or the station's while it is not known
     void registraErro();
     void registraExcecao(const QString& mensagem);
     void Aguardando();
@@ -126,6 +132,9 @@ private:
     bool m_listaBalancaCriada = false;
     std::unique_ptr<DispositivosLeitorBalanca> m_dispositivos;
     MensagemEsteira m_mensagemEsteira; // the conveyor message of the cycle
+    RegistrosPendentes m_pendentes;
+    EsperaBanco m_esperaBanco;
+    double m_idEmGravacao = 0; // id of the record being written, until it is written
 };
 
 } // namespace zenta

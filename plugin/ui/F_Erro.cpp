@@ -96,10 +96,13 @@ void TF_Erro::changeEvent(QEvent* event) {
 }
 
 void TF_Erro::Translate(QObject* /*Sender*/, const QString& mensagem) {
-    if (mensagem.contains(QLatin1String("CTB_ONLINE"))) {
-        contabilizacaoOnline();
-        return;
-    }
+    if (mensagem.contains(QLatin1String("CTB_ONLINE")))
+        contabilizacaoOnline(mensagem);
+    else
+        mostraMensagem(mensagem);
+}
+
+void TF_Erro::mostraMensagem(const QString& mensagem) {
     sMensagemTecnica = mensagem;
     try {
         db::Query q;
@@ -114,7 +117,7 @@ void TF_Erro::Translate(QObject* /*Sender*/, const QString& mensagem) {
     exec();
 }
 
-void TF_Erro::contabilizacaoOnline() {
+void TF_Erro::contabilizacaoOnline(const QString& mensagem) {
     db::Query grava;
     grava.add(QStringLiteral("BEGIN") +
               QStringLiteral("  ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
@@ -135,8 +138,11 @@ void TF_Erro::contabilizacaoOnline() {
         t.commit();
     };
     try {
+        // Without the window that lists them the operator still learns of the fault.
         if (g_mostrarInconsistencias)
             g_mostrarInconsistencias();
+        else
+            mostraMensagem(mensagem);
     } catch (...) {
         limpa();
         throw;

@@ -22,7 +22,7 @@ public:
     void Translate(QObject* Sender, const QString& mensagem);
 
     // Shows the accounting-inconsistency list; returns after the operator closed it. Set by
-    // the window that lists them; without it the inconsistencies are only recorded.
+    // the window that lists them; without it the fault is shown as any other.
     static void setMostrarInconsistencias(std::function<void()> mostrar);
 
     QString sMensagemTecnica;
@@ -43,7 +43,8 @@ protected:
 
 private:
     void retranslate();
-    void contabilizacaoOnline();
+    void mostraMensagem(const QString& mensagem);
+    void contabilizacaoOnline(const QString& mensagem);
 };
 
 } // namespace zenta

@@ -2,6 +2,8 @@
 // stopping by signal, the log file and databases it must refuse.
 
 #include "DbFixture.h"
+#include "ServidorPostgres.h"
+#include "db/Database.h"
 #include "db/Query.h"
 #include "schema/Schema.h"
 
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -377,4 +381,60 @@ TEST(ZentaHost, TheInstalledHostFindsItsPluginAndSound) {
              QStringLiteral("1")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+}
+
+// The host under a PostgreSQL restart: its own connection, the station's and the report all
+// carry on once the server is back.
+TEST(ZentaHost, ARestartOfTheDatabaseServerLeavesTheHostAndItsStationWorking) {
+    zenta::test::ServidorPostgres servidor;
+    const QString erro = servidor.inicia();
+    if (!erro.isEmpty())
+        GTEST_SKIP() << erro.toStdString();
+    const QString url = servidor.conexao(QStringLiteral("host_queda")).toUrl();
+    ASSERT_EQ(roda(QStringLiteral("zenta-db"), {QStringLiteral("demo"), url}).codigo, 0);
+    quint16 porta = 0;
+    {
+        QTcpServer livre;
+        livre.listen(QHostAddress::LocalHost, 0);
+        porta = livre.serverPort();
+    }
+    {
+        QSqlDatabase db = zenta::db::openConnection(servidor.conexao(QStringLiteral("host_queda")),
+                                                    QStringLiteral("host-queda-teste"));
+        QSqlQuery(db).exec(QStringLiteral("UPDATE zenta_pcp.linha_producao SET "
+                                          "port_automatizacao = %1 WHERE id_linha_producao = 1")
+                               .arg(porta));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("host-queda-teste"));
+
+    QProcess host;
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+               {QStringLiteral("--db"), url, QStringLiteral("--modeless"), QStringLiteral("--line"),
+                QStringLiteral("Linha Torfresma"), QStringLiteral("--start"),
+                QStringLiteral("--run-for"), QStringLiteral("20"), QStringLiteral("--report")});
+    auto caixa = [&](const QString& texto) {
+        QProcess sim;
+        sim.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-torfresma"),
+                  {QStringLiteral("--port"), QString::number(porta),
+                   QStringLiteral("--connect-timeout"), QStringLiteral("15000")});
+        sim.write(texto.toLatin1() + '\n');
+        sim.closeWriteChannel();
+        sim.waitForFinished(30000);
+        return QString::fromUtf8(sim.readAllStandardOutput());
+    };
+    EXPECT_TRUE(caixa(QStringLiteral("CAIXA-ANTES")).contains(QLatin1String("< 400: ")));
+    ASSERT_TRUE(servidor.para(QStringLiteral("fast")));
+    ASSERT_TRUE(servidor.religa());
+    EXPECT_TRUE(caixa(QStringLiteral("CAIXA-DEPOIS")).contains(QLatin1String("< 400: ")));
+
+    ASSERT_TRUE(host.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(host.readAll());
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QLatin1String("2 station record(s) today"))) << saida.toStdString();
 }

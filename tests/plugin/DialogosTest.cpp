@@ -72,25 +72,36 @@ TEST_P(Dialogos, WithoutTheDatabaseTheTechnicalTextIsShown) {
     EXPECT_EQ(mostrada, "conexão perdida");
 }
 
-TEST_P(Dialogos, AccountingFaultsShowTheInconsistenciesNotTheErrorDialog) {
-    db::Query registra;
-    registra.add(QStringLiteral(
-        "BEGIN ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(1, SYSDATE, 7, "
-        "'NF', '123', 'Conta sem contrapartida', 10.5); END;"));
-    registra.exec();
+// With the window that lists the inconsistencies, that window instead of the error dialog;
+// without it, the error dialog. Either way the inconsistencies are recorded, then cleaned up.
+TEST_P(Dialogos, AccountingFaultsShowTheInconsistenciesOrWithoutTheirWindowTheErrorDialog) {
+    for (const bool comJanela : {false, true}) {
+        SCOPED_TRACE(comJanela ? "with the inconsistency window" : "without it");
+        db::Query registra;
+        registra.add(QStringLiteral(
+            "BEGIN ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia(1, SYSDATE, 7, "
+            "'NF', '123', 'Conta sem contrapartida', 10.5); END;"));
+        registra.exec();
 
-    int mostradas = -1;
-    TF_Erro::setMostrarInconsistencias([&] { mostradas = inconsistencias(); });
-    bool dialogo = false;
-    aoMostrar([&](QWidget*) { dialogo = true; });
-    TF_Erro erro;
-    erro.Translate(nullptr, QStringLiteral("ORA-20001: CTB_ONLINE lançamento inconsistente"));
-    QCoreApplication::processEvents();
-    TF_Erro::setMostrarInconsistencias(nullptr);
+        int mostradas = -1;
+        if (comJanela)
+            TF_Erro::setMostrarInconsistencias([&] { mostradas = inconsistencias(); });
+        auto dialogo = std::make_shared<QString>();
+        if (!comJanela)
+            aoMostrar([dialogo](QWidget* w) {
+                if (auto* mostrado = qobject_cast<TF_Erro*>(w))
+                    *dialogo = mostrado->sMensagemTecnica;
+            });
+        TF_Erro erro;
+        const QString mensagem = QStringLiteral("ORA-20001: CTB_ONLINE lançamento inconsistente");
+        erro.Translate(nullptr, mensagem);
+        QCoreApplication::processEvents();
+        TF_Erro::setMostrarInconsistencias(nullptr);
 
-    EXPECT_FALSE(dialogo);
-    EXPECT_EQ(mostradas, 1);         // recorded before the list was shown
-    EXPECT_EQ(inconsistencias(), 0); // and cleaned up after
+        EXPECT_EQ(comJanela ? erro.sMensagemTecnica : *dialogo, comJanela ? QString() : mensagem);
+        EXPECT_EQ(mostradas, comJanela ? 1 : -1); // recorded before the list was shown
+        EXPECT_EQ(inconsistencias(), 0);          // and cleaned up after
+    }
 }
 
 ZENTA_ON_BOTH_ENGINES(Dialogos);

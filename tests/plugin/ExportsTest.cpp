@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLibrary>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -136,6 +137,27 @@ TEST_P(Exports, LibExitTwiceFreesNothingTheSecondTime) {
     dbSync();
     plugin.libExit();
     plugin.libExit();
+}
+
+TEST_P(Exports, BeforeDBSyncAFaultOfAWindowIsStillShownToTheOperator) {
+    plugin.libExit(); // as just loaded: no connection adopted, no error dialog installed
+    QString mostrada;
+    std::function<void(int)> responde = [&](int tentativas) {
+        QTimer::singleShot(10, [&, tentativas] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                mostrada = caixa->text();
+                caixa->close();
+            } else if (tentativas > 0) {
+                responde(tentativas - 1);
+            }
+        });
+    };
+    responde(100);
+    plugin.exF(nullptr, 0); // the window cannot read its lines: no database yet
+    EXPECT_FALSE(mostrada.isEmpty());
+    if (QWidget* janela = stationWindow())
+        janela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 ZENTA_ON_BOTH_ENGINES(Exports);

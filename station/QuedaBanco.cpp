@@ -1,0 +1,113 @@
+#include "QuedaBanco.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace zenta {
+
+namespace {
+
+QVariant ouNulo(const QVariant& valor, QMetaType tipo) {
+    return valor.isNull() ? QVariant(tipo) : valor;
+}
+
+bool jaGravado(double id) {
+    db::Query q;
+    q.add(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.PRODUCAO_AUTOMATICA "
+                         "WHERE ID_PRODUCAO_AUTOMATICA = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    return q.value(0).toInt() > 0;
+}
+
+QString descreve(const RegistroProducao& r) {
+    return QStringLiteral("[%1] %2").arg(r.stringPlc, r.mensagem);
+}
+
+} // namespace
+
+double gravaRegistroProducao(RegistroProducao& registro, const QString& insercao) {
+    if (registro.id == 0) {
+        db::Query aux;
+        aux.add(QStringLiteral(
+            " select zenta_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
+        aux.open();
+        registro.id = aux.value(QStringLiteral("id_producao_automatica")).toDouble();
+    }
+    const QMetaType numero = QMetaType::fromType<double>();
+    db::Query q;
+    q.add(insercao);
+    q.bind(QStringLiteral("id_producao_automatica"), registro.id);
+    q.bind(QStringLiteral("id_linha_producao"), registro.idLinha);
+    q.bind(QStringLiteral("string_plc"), registro.stringPlc);
+    q.bind(QStringLiteral("id_tabela_pcp"), ouNulo(registro.idTabelaPcp, numero));
+    q.bind(QStringLiteral("mensagem_erro"), registro.mensagem);
+    q.bind(QStringLiteral("id_pre_etiqueta"), ouNulo(registro.idPreEtiqueta, numero));
+    q.bind(QStringLiteral("id_lote_entrada"), ouNulo(registro.idLoteEntrada, numero));
+    q.bind(QStringLiteral("data_producao"),
+           ouNulo(registro.dataProducao, QMetaType::fromType<QDateTime>()));
+    q.exec();
+    return registro.id;
+}
+
+void RegistrosPendentes::adiciona(const RegistroProducao& registro, const Log& log) {
+    if (m_registros.size() >= kMaximo) {
+        log(QCoreApplication::translate("RegistrosPendentes",
+                                        "Registro não gravado (fila de pendentes cheia): %1")
+                .arg(descreve(registro)));
+        return;
+    }
+    m_registros.append(registro);
+}
+
+int RegistrosPendentes::grava(const QString& insercao, const Log& log) {
+    int gravados = 0;
+    while (!m_registros.isEmpty()) {
+        RegistroProducao& r = m_registros.first();
+        try {
+            if (r.id == 0 || !jaGravado(r.id)) {
+                gravaRegistroProducao(r, insercao);
+                ++gravados;
+            }
+        } catch (const db::ConnectionLost&) {
+            throw;
+        } catch (const std::exception& e) {
+            log(QCoreApplication::translate("RegistrosPendentes",
+                                            "Registro pendente recusado pelo banco: %1 - %2")
+                    .arg(descreve(r),
+                         QString::fromUtf8(e.what()).section(QLatin1Char('\n'), 0, 0)));
+        }
+        m_registros.removeFirst();
+    }
+    return gravados;
+}
+
+void RegistrosPendentes::descarta(const Log& log) {
+    for (const RegistroProducao& r : std::as_const(m_registros))
+        log(QCoreApplication::translate("RegistrosPendentes",
+                                        "Registro não gravado (banco inacessível): %1")
+                .arg(descreve(r)));
+    m_registros.clear();
+}
+
+bool EsperaBanco::pausa(const std::function<bool()>& parar) {
+    std::unique_lock lock(m_mutex);
+    if (parar())
+        return false;
+    const quint64 visto = m_geracao;
+    m_acordar.wait_for(lock, m_intervalo, [&] { return m_geracao != visto; });
+    return !parar();
+}
+
+void EsperaBanco::acorda() {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_geracao;
+    }
+    m_acordar.notify_all();
+}
+
+} // namespace zenta

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace zenta {
+
+// One station record (zenta_pcp.producao_automatica) as values, so that a record the
+// database could not take can wait for the server and be written later.
+struct RegistroProducao {
+    double id = 0; // 0 until the sequence gave one
+    int idLinha = 0;
+    QString stringPlc;
+    QString mensagem;
+    QVariant idTabelaPcp;   // number or null
+    QVariant idPreEtiqueta; // number or null
+    QVariant idLoteEntrada; // number or null
+    QVariant dataProducao;  // date or null
+};
+
+// Writes `registro` with `insercao` (the text of Q_InsereProducao_Automatica), taking an id
+// from the sequence first when it has none (kept in `registro`, so a caller that loses the
+// connection knows which id the record may already have). Returns the id.
+double gravaRegistroProducao(RegistroProducao& registro, const QString& insercao);
+
+// The records the reader thread could not write while the database was unreachable, oldest
+// first. Bounded: past kMaximo a record is only logged.
+class RegistrosPendentes {
+public:
+    static constexpr qsizetype kMaximo = 10000;
+    using Log = std::function<void(const QString&)>;
+
+    void adiciona(const RegistroProducao& registro, const Log& log);
+    // Writes the records in order. A record whose id is already in the table is not written
+    // again (its first write went through before the connection dropped). Throws
+    // ConnectionLost when the server goes away again, keeping what is left; a record the
+    // database refuses for another reason is logged and dropped. Returns how many it wrote.
+    int grava(const QString& insercao, const Log& log);
+    // Logs the records that will never be written (the station stops) and forgets them.
+    void descarta(const Log& log);
+    qsizetype tamanho() const { return m_registros.size(); }
+
+private:
+    QList<RegistroProducao> m_registros;
+};
+
+// The pause between two attempts to reach the database. A stop request wakes it.
+class EsperaBanco {
+public:
+    explicit EsperaBanco(std::chrono::milliseconds intervalo = std::chrono::seconds(3))
+        : m_intervalo(intervalo) {}
+
+    // Sleeps one interval; false when `parar()` holds (before or on waking).
+    bool pausa(const std::function<bool()>& parar);
+    void acorda();
+
+private:
+    std::chrono::milliseconds m_intervalo;
+    std::mutex m_mutex;
+    std::condition_variable m_acordar;
+    quint64 m_geracao = 0;
+};
+
+} // namespace zenta
