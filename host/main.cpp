@@ -4,6 +4,7 @@
 
 #include "Automacao.h"
 #include "HostSession.h"
+#include "RelatorioPdf.h"
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
 #include "plugin/Exports.h"
@@ -46,6 +47,11 @@ QString tiraOpcaoPlugin(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     const QString pluginOpcao = tiraOpcaoPlugin(argc, argv);
+    // The report goes to a file: no screen needed.
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--report-pdf") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zenta-host"));
     QApplication::setQuitOnLastWindowClosed(true);
@@ -92,9 +98,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption reportOption(
         QStringLiteral("report"),
         QStringLiteral("Print the station's records of today at the end."));
+    const QCommandLineOption reportPdfOption(
+        QStringLiteral("report-pdf"),
+        QStringLiteral("Write the error-code report to FILE (PDF) and quit; the logo comes "
+                       "from the database when one is given."),
+        QStringLiteral("FILE"));
     parser.addOptions({dbOption, userOption, companyOption, languageOption, modalOption,
                        modelessOption, pluginOption, lineOption, startOption, runForOption,
-                       screenshotOption, reportOption});
+                       screenshotOption, reportOption, reportPdfOption});
     parser.process(app);
 
     if (parser.isSet(modalOption) && parser.isSet(modelessOption))
@@ -114,6 +125,24 @@ int main(int argc, char** argv) {
     automacao.captura = parser.value(screenshotOption);
     if (automacao.ativa() && !parser.isSet(modelessOption))
         return fail(QStringLiteral("--line, --start and --run-for need --modeless."), 2);
+
+    if (parser.isSet(reportPdfOption)) {
+        QSqlDatabase db;
+        try {
+            zenta::db::InstallationSettings installation = zenta::db::InstallationSettings::load();
+            if (parser.isSet(dbOption))
+                installation.databaseUrl = parser.value(dbOption);
+            if (!installation.databaseUrl.isEmpty())
+                db = zenta::db::openConnection(installation.connection(), kConnection);
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "zenta-host: no database for the logo: " << e.what() << '\n';
+        }
+        const int codigo =
+            zenta::host::gravaRelatorioErrosPdf(parser.value(reportPdfOption), db, company);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kConnection);
+        return codigo;
+    }
 
     zenta::db::ConnectionSettings settings;
     try {
