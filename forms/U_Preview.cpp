@@ -322,8 +322,10 @@ void TF_Preview::B_ImprimeClick() {
     guarded([this] {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialogo(&printer, this);
-        if (dialogo.exec() == QDialog::Accepted)
-            m_relatorio->imprime(printer);
+        if (dialogo.exec() == QDialog::Accepted && m_relatorio->imprime(printer) == 0)
+            throw std::runtime_error(tr("Não foi possível imprimir o relatório na impressora %1.")
+                                         .arg(printer.printerName())
+                                         .toStdString());
     });
 }
 

@@ -1,6 +1,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "db/Query.h"
+#include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
 
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace zenta {
 
@@ -154,8 +156,13 @@ report::RelatorioBandas TF_ProcessarContabilizacaoInconsistencia::Relatorio() co
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    Relatorio().imprime(printer);
+    guarded([this] {
+        QPrinter printer(QPrinter::HighResolution);
+        if (Relatorio().imprime(printer) == 0)
+            throw std::runtime_error(tr("Não foi possível imprimir o relatório na impressora %1.")
+                                         .arg(printer.printerName())
+                                         .toStdString());
+    });
 }
 
 void MostrarInconsistenciasContabeis() {

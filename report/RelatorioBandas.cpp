@@ -240,7 +240,11 @@ int RelatorioBandas::paginas() const {
 }
 
 void RelatorioBandas::desenhaPagina(QPainter& painter, int indice, double dpi) const {
-    const Paginacao p = pagina();
+    desenhaPagina(painter, indice, dpi, pagina());
+}
+
+void RelatorioBandas::desenhaPagina(QPainter& painter, int indice, double dpi,
+                                    const Paginacao& p) const {
     if (indice < 0 || indice >= static_cast<int>(p.faixas.size()))
         return;
     const double largura = mm(tamanhoMm().width() - margensMm.left() - margensMm.right());
@@ -270,7 +274,8 @@ int RelatorioBandas::imprime(QPagedPaintDevice& dispositivo) const {
     QPainter painter;
     if (!painter.begin(&dispositivo))
         return 0;
-    const int total = paginas();
+    const Paginacao p = pagina();
+    const int total = static_cast<int>(p.faixas.size());
     // Devices may print inside a hardware margin: the painter starts where the paper does.
     const QRectF papel = dispositivo.pageLayout().fullRectPixels(dispositivo.logicalDpiX());
     const QRectF pintavel = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
@@ -278,7 +283,7 @@ int RelatorioBandas::imprime(QPagedPaintDevice& dispositivo) const {
     for (int i = 0; i < total; ++i) {
         if (i > 0)
             dispositivo.newPage();
-        desenhaPagina(painter, i, dispositivo.logicalDpiX());
+        desenhaPagina(painter, i, dispositivo.logicalDpiX(), p);
     }
     painter.end();
     return total;

@@ -95,6 +95,7 @@ private:
         double alturaRodape = 0;
     };
     Paginacao pagina() const;
+    void desenhaPagina(QPainter& painter, int pagina, double dpi, const Paginacao& p) const;
     double desenhaCabecalho(QPainter* painter, double largura) const;
     double alturaLinha(int linha) const;
     void desenhaLinha(QPainter& painter, int linha, double y, double altura) const;

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "JanelaModal.h"
 #include "db/Query.h"
 #include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 #include "plugin/ui/F_Erro.h"
@@ -16,22 +17,11 @@
 #include <QVBoxLayout>
 
 using namespace zenta;
+using test::aoMostrar;
 using test::DbTest;
 using test::executa;
 
 namespace {
-
-// Runs `inspect` on the modal window once it shows, then closes it.
-void aoMostrar(std::function<void(QWidget*)> inspect, int tentativas = 50) {
-    QTimer::singleShot(10, [inspect, tentativas] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            inspect(w);
-            w->close();
-        } else if (tentativas > 0) {
-            aoMostrar(inspect, tentativas - 1);
-        }
-    });
-}
 
 void registra(int empresa, int chave, const QString& descricao) {
     executa(QStringLiteral("BEGIN ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL.registra_inconsistencia("
