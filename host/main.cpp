@@ -6,6 +6,7 @@
 #include "ArquivoLog.h"
 #include "Automacao.h"
 #include "HostSession.h"
+#include "RelatorioPdf.h"
 #include "SinaisParada.h"
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
@@ -125,6 +126,11 @@ struct Opcoes {
                            QStringLiteral("Append the station's log lines, time-stamped, to FILE "
                                           "(QT_LOGGING_RULES chooses more or less)."),
                            QStringLiteral("FILE")};
+    QCommandLineOption reportPdf{
+        QStringLiteral("report-pdf"),
+        QStringLiteral("Write the error-code report to FILE (PDF) and quit; the logo comes "
+                       "from the database when one is given."),
+        QStringLiteral("FILE")};
 
     void adiciona(QCommandLineParser& parser) const {
         parser.setApplicationDescription(QStringLiteral(
@@ -135,7 +141,7 @@ struct Opcoes {
             "newer than this program."));
         parser.addHelpOption();
         parser.addOptions({db, user, company, language, modal, modeless, plugin, line, start,
-                           runFor, screenshot, report, log});
+                           runFor, screenshot, report, log, reportPdf});
     }
 };
 
@@ -196,6 +202,11 @@ int main(int argc, char** argv) {
         parser.process(app);
         return Ok;
     }
+    // The report goes to a file: no screen needed.
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--report-pdf") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!temTela(argc, argv))
         return fail(QStringLiteral("no display: set DISPLAY, or run without one with "
                                    "QT_QPA_PLATFORM=offscreen."));
@@ -239,6 +250,24 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(o.log) && !zenta::host::gravaLogEm(parser.value(o.log)))
         return fail(QStringLiteral("cannot write the log file %1.").arg(parser.value(o.log)), Uso);
+
+    if (parser.isSet(o.reportPdf)) {
+        QSqlDatabase db;
+        try {
+            zenta::db::InstallationSettings installation = zenta::db::InstallationSettings::load();
+            if (parser.isSet(o.db))
+                installation.databaseUrl = parser.value(o.db);
+            if (!installation.databaseUrl.isEmpty())
+                db = zenta::db::openConnection(installation.connection(), kConnection);
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "zenta-host: no database for the logo: " << e.what() << '\n';
+        }
+        const int codigo =
+            zenta::host::gravaRelatorioErrosPdf(parser.value(o.reportPdf), db, company);
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kConnection);
+        return codigo;
+    }
 
     zenta::db::ConnectionSettings settings;
     try {

@@ -5,6 +5,7 @@
 #include "RelogioServidor.h"
 #include "RotinasBanco.h"
 #include "StationWindow.h"
+#include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 #include "ui/F_Erro.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ void LibraryInit() {
     if (DataModule_Library() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     F_Erro = new TF_Erro;
+    TF_Erro::setMostrarInconsistencias(MostrarInconsistenciasContabeis);
     setDataModule_Library(new TDataModule_Library);
     // Until DBSync installs the error dialog, a fault of a window is shown as the
     // application's own would be.
@@ -96,6 +98,7 @@ void LibExit() {
     TF_Erro* erro = F_Erro;
     F_Erro = nullptr;
     delete erro;
+    TF_Erro::setMostrarInconsistencias(nullptr);
     TDataModule_Library* module = DataModule_Library();
     setDataModule_Library(nullptr);
     delete module;

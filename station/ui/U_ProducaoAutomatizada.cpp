@@ -1,5 +1,9 @@
 #include "U_ProducaoAutomatizada.h"
 
+#include "forms/RelatorioErros.h"
+#include "forms/U_Preview.h"
+#include "plugin/RotinasBanco.h"
+
 #include "plugin/ErrorHandler.h"
 #include "station/EstacaoProducao.h"
 #include "station/GradeProducao.h"
@@ -386,7 +390,13 @@ void TF_ProducaoAutomatizada::mostraErro(const QString& mensagem) {
 }
 
 void TF_ProducaoAutomatizada::btnTabelaErrosClick() {
-    // The error-code report is added later; until then the button does nothing.
+    guarded([this] {
+        // Without a logo the report prints all the same.
+        const report::RelatorioBandas relatorio =
+            ppRListError(Q_ListError(), RetornaLogotipoEmpresa(), QDateTime::currentDateTime());
+        TF_Preview preview(this);
+        preview.Execute(relatorio);
+    });
 }
 
 void TF_ProducaoAutomatizada::cbMonitorarClick() {

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "JanelaModal.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "plugin/ui/F_Erro.h"
@@ -13,22 +14,10 @@
 #include <QTimer>
 
 using namespace zenta;
+using test::aoMostrar;
 using test::DbTest;
 
 namespace {
-
-// Runs `inspect` on the modal dialog once it shows, then closes it; gives up after a while
-// (the test then finds that nothing was shown).
-void aoMostrar(std::function<void(QWidget*)> inspect, int tentativas = 50) {
-    QTimer::singleShot(10, [inspect, tentativas] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            inspect(w);
-            w->close();
-        } else if (tentativas > 0) {
-            aoMostrar(inspect, tentativas - 1);
-        }
-    });
-}
 
 int inconsistencias() {
     db::Query q;

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace zenta::report {
+
+// A two-dimensional symbol as its grid of modules, drawn as squares so that it stays sharp
+// at any resolution (screen, printer, PDF).
+struct Modulos {
+    int linhas = 0;
+    int colunas = 0;
+    std::vector<bool> escuros; // row by row
+
+    bool vazio() const { return linhas == 0 || colunas == 0; }
+    bool escuro(int linha, int coluna) const {
+        return escuros[static_cast<size_t>(linha * colunas + coluna)];
+    }
+};
+
+// One cell of a detail row: an optional symbol above stacked texts, each text word-wrapped
+// inside the column. The row is as tall as its tallest cell.
+struct Celula {
+    QStringList textos;
+    Modulos simbolo;
+    double ladoSimboloMm = 0;
+};
+
+struct Coluna {
+    QString titulo;
+    double larguraMm = 0;
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+};
+
+// "Empresa:" followed by its value, one line of the header under the title.
+struct CampoCabecalho {
+    QString rotulo;
+    QString valor;
+};
+
+// A banded report: a header on every page (logo, title, header fields, column headings),
+// detail rows whose height follows their content, and a footer with the issue date and
+// the page number. Every page is drawn by the same code, whether it goes to the screen, to
+// a printer or to a PDF file, so what is seen is what is printed.
+class RelatorioBandas {
+public:
+    // Page
+    QPageSize tamanho{QPageSize::A4};
+    QMarginsF margensMm{6.35, 6.35, 6.35, 6.35};
+
+    // Header
+    QImage logo;
+    QString titulo;
+    Qt::Alignment alinhamentoTitulo = Qt::AlignHCenter;
+    QList<CampoCabecalho> campos;
+    QList<Coluna> colunas;
+
+    // Detail
+    QList<QList<Celula>> linhas;
+
+    // Footer: `formatoPagina` takes %1 (page) and optionally %2 (page count).
+    QString textoRodape;
+    QString rotuloEmissao;
+    QDateTime emissao;
+    QString formatoPagina;
+
+    // Pages of the report as laid out now (the layout does not depend on the device).
+    int paginas() const;
+    // Draws one page (0-based) with the painter's origin at the paper's top-left corner;
+    // `dpi` is the resolution of the painter's device.
+    void desenhaPagina(QPainter& painter, int pagina, double dpi) const;
+    // Sets the device's page size and margins and draws every page on it. Returns the count
+    // of pages drawn; 0 when the device cannot be painted on.
+    int imprime(QPagedPaintDevice& dispositivo) const;
+    // Writes the report to a PDF file; false when the file cannot be written.
+    bool gravaPdf(const QString& arquivo) const;
+
+    // Paper size in millimetres.
+    QSizeF tamanhoMm() const { return tamanho.size(QPageSize::Millimeter); }
+
+private:
+    struct Paginacao {
+        std::vector<double> alturas;             // per row, in layout units
+        std::vector<std::pair<int, int>> faixas; // first row, end row per page
+        double alturaCabecalho = 0;
+        double alturaRodape = 0;
+    };
+    Paginacao pagina() const;
+    void desenhaPagina(QPainter& painter, int pagina, double dpi, const Paginacao& p) const;
+    double desenhaCabecalho(QPainter* painter, double largura) const;
+    double alturaLinha(int linha) const;
+    void desenhaLinha(QPainter& painter, int linha, double y, double altura) const;
+    void desenhaRodape(QPainter& painter, double y, double largura, int pagina, int total) const;
+};
+
+} // namespace zenta::report
