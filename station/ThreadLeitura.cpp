@@ -222,8 +222,7 @@ void TThreadLeitura::bancoInacessivel(const QString& mensagem) {
     };
     Monitoragem(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     erro(Erro::E9999);
-    if (vEsteira == QLatin1String("Torfresma"))
-        m_estacao->respondeEsteira(QStringLiteral("500: ") + vERRO + QLatin1Char('-') + mensagem);
+    respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
     // Recorded as a box the station could not handle, on the line it is shown with; it keeps
     // the id a write in flight took, so that it is written once at most.
     RegistroProducao registro = montaRegistro(mensagem, linhaDoRegistro());
