@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <memory>
 
 namespace zenta {
 
@@ -68,11 +69,12 @@ void DBSync(void* /*ignored1*/, void* handle, void* /*ignored2*/) {
 
 void Ex_F_ProducaoAutomatizada(void* /*ignored*/, unsigned char flag) {
     moduloDados();
-    QDialog* janela = criaJanelaProducao();
-    F_ProducaoAutomatizada = janela;
+    // Freed on every way out of a modal run, a clock check that fails included.
+    std::unique_ptr<QDialog> janela(criaJanelaProducao());
+    F_ProducaoAutomatizada = janela.get();
     if (flag == 0) {
         janela->setAttribute(Qt::WA_DeleteOnClose);
-        janela->show();
+        janela.release()->show();
         return;
     }
     if (!relogioConfere(DataHoraServidor(), QDateTime::currentDateTime())) {
@@ -83,7 +85,6 @@ void Ex_F_ProducaoAutomatizada(void* /*ignored*/, unsigned char flag) {
     } else {
         janela->exec();
     }
-    delete janela;
 }
 
 void LibExit() {
