@@ -91,6 +91,8 @@ void criaPlanta(quint16 porta, int registros) {
                 " where i < :total) select i from s) n"),
             {{QStringLiteral("quando"), QDateTime(QDate::currentDate(), QTime(0, 0, 1))},
              {QStringLiteral("total"), registros}});
+    // A plant's table has statistics (autovacuum); a table filled a moment ago has none yet.
+    executa(QStringLiteral("analyze"));
 }
 
 // The conveyor: sends each box and waits for its reply on the same connection.

@@ -57,13 +57,13 @@ constexpr int kRevisao = 32;
 // MainTable, or its newer records only, on the calling thread's connection.
 QList<GradeProducao::Linha> leRegistros(const GradeProducao::Leitura& leitura) {
     db::Query q;
-    const bool completa = leitura.desde < 0;
+    const bool completa = !leitura.desde;
     q.add(EstacaoProducao::consulta(completa ? QStringLiteral("MainTable")
                                              : QStringLiteral("MainTableNovos")));
     q.bind(QStringLiteral("data_criacao"), leitura.data);
     q.bind(QStringLiteral("id_linha_producao"), leitura.idLinha);
     if (!completa)
-        q.bind(QStringLiteral("desde"), leitura.desde);
+        q.bind(QStringLiteral("desde"), *leitura.desde);
     q.open();
     QList<GradeProducao::Linha> linhas;
     if (q.eof())
@@ -114,9 +114,9 @@ void GradeProducao::atualiza(const QDate& data, int idLinha, bool completa) {
     dispara();
 }
 
-qint64 GradeProducao::idRevisao() const {
+std::optional<qint64> GradeProducao::idRevisao() const {
     if (m_linhas.isEmpty())
-        return 0;
+        return std::nullopt; // nothing to start from: the whole day, as cheap as it is small
     return m_linhas.at(std::min<qsizetype>(kRevisao, m_linhas.size()) - 1).id - 1;
 }
 
@@ -132,7 +132,7 @@ void GradeProducao::dispara() {
             [] { db::ConnectionRegistry::closeThreadConnection(); }, Qt::DirectConnection);
         m_thread->start();
     }
-    Leitura leitura{m_alvo.first, m_alvo.second, -1};
+    Leitura leitura{m_alvo.first, m_alvo.second, std::nullopt};
     if (!m_completaPedida && m_mostrada == m_alvo)
         leitura.desde = idRevisao();
     m_completaPedida = false;
@@ -165,9 +165,9 @@ void GradeProducao::recebe(const Leitura& leitura, QList<Linha> linhas, const QS
     const std::pair<QDate, int> chave{leitura.data, leitura.idLinha};
     if (!erro.isEmpty()) {
         qCWarning(lcGrade).noquote() << erro;
-        if (leitura.desde < 0)
+        if (!leitura.desde)
             m_completaPedida = true;
-    } else if (leitura.desde < 0) {
+    } else if (!leitura.desde) {
         beginResetModel();
         m_linhas = std::move(linhas);
         m_mostrada = chave;
@@ -180,7 +180,7 @@ void GradeProducao::recebe(const Leitura& leitura, QList<Linha> linhas, const QS
         dispara();
 }
 
-// Inserts the rows not shown yet at their place; the usual case is one block on top.
+// Inserts the rows not shown yet at their place (a refresh brings a few, mostly on top).
 void GradeProducao::mescla(QList<Linha> novas) {
     auto maisNova = [](const Linha& a, const Linha& b) {
         return a.id > b.id;

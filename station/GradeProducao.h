@@ -66,7 +66,7 @@ public:
     struct Leitura {
         QDate data;
         int idLinha = 0;
-        qint64 desde = -1; // read records with a greater identifier; -1: the whole day
+        std::optional<qint64> desde; // records with a greater identifier; none: the whole day
     };
 
 Q_SIGNALS:
@@ -77,7 +77,7 @@ private:
     void dispara();
     void recebe(const Leitura& leitura, QList<Linha> linhas, const QString& erro);
     void mescla(QList<Linha> novas);
-    qint64 idRevisao() const;
+    std::optional<qint64> idRevisao() const;
 
     QList<Linha> m_linhas; // by identifier, descending
     QThread* m_thread = nullptr;
