@@ -20,6 +20,13 @@ const QString kPortIni = QStringLiteral("PORT.INI");
 const char* const kHost = "zentaHost";
 const char* const kPorta = "zentaPorta";
 
+// Without flow control RTS is cleared on open instead of staying as the driver left it. A port
+// without modem lines (a pseudo-terminal) has none to clear, and that is no failure.
+void limpaRtsSemControleFluxo(QSerialPort& porta) {
+    if (porta.flowControl() == QSerialPort::NoFlowControl && !porta.setRequestToSend(false))
+        porta.clearError();
+}
+
 QString avisoDispositivo() {
     return QCoreApplication::translate("Rotinas", "Dispositivo desconhecido.") + QChar(13) +
            QCoreApplication::translate("Rotinas", "Entre em contato com o suporte técnico!");
@@ -45,6 +52,7 @@ bool abreBalancaSerial(QSerialPort& porta, const TParametrizacaoPeriferico& p,
     porta.setPortName(dispositivo);
     if (!porta.open(QIODevice::ReadWrite))
         return false;
+    limpaRtsSemControleFluxo(porta);
     porta.clear();
     return true;
 }
@@ -107,6 +115,7 @@ bool AbrirPortaLeitor(QObject* componente, DataPacket* pacote, TParametrizacaoPe
     }
     if (!porta->open(QIODevice::ReadWrite))
         return false;
+    limpaRtsSemControleFluxo(*porta);
     porta->clear();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <memory>
 
 namespace zenta {
 
@@ -76,11 +77,12 @@ void DBSync(void* /*ignored1*/, void* handle, void* /*ignored2*/) {
 
 void Ex_F_ProducaoAutomatizada(void* /*ignored*/, unsigned char flag) {
     moduloDados();
-    QDialog* janela = criaJanelaProducao();
-    F_ProducaoAutomatizada = janela;
+    // Freed on every way out of a modal run, a clock check that fails included.
+    std::unique_ptr<QDialog> janela(criaJanelaProducao());
+    F_ProducaoAutomatizada = janela.get();
     if (flag == 0) {
         janela->setAttribute(Qt::WA_DeleteOnClose);
-        janela->show();
+        janela.release()->show();
         return;
     }
     if (!relogioConfere(DataHoraServidor(), QDateTime::currentDateTime())) {
@@ -91,7 +93,6 @@ void Ex_F_ProducaoAutomatizada(void* /*ignored*/, unsigned char flag) {
     } else {
         janela->exec();
     }
-    delete janela;
 }
 
 void LibExit() {

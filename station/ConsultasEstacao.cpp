@@ -81,31 +81,36 @@ QHash<QString, QString> criaConsultas() {
     const QString filtro = QStringLiteral(
         " and trunc(pa.data_criacao) = :data_criacao"
         " and (:id_linha_producao = 0 or nvl(pa.id_linha_producao, 0) = :id_linha_producao)");
-    c.insert(
-        QStringLiteral("MainTable"),
-        QStringLiteral(
-            "select /*PRG #8214*/ pa.id_producao_automatica, "
-            "cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, pa.id_linha_producao, "
-            "pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta, "
-            "nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa, le.peso + ") +
-            tara + QStringLiteral(" peso, ") + tara +
-            QStringLiteral(" tara, nvl(le.peso, pe.peso_liquido) peso_liquido, "
-                           "pr.codigo_produto, pr.descricao descproduto, le.quantidade qtd_pecas"
-                           " from zenta_pcp.producao_automatica pa"
-                           " left join zenta_pcp.pre_etiqueta pe"
-                           " on pe.id_pre_etiqueta = pa.id_pre_etiqueta"
-                           " left join zenta_ven.produto pr"
-                           " on pr.sequencial_produto = pe.sequencial_produto"
-                           " left join zenta_pcp.lote_entrada le"
-                           " on le.id_lote_entrada = pa.id_lote_entrada"
-                           " where pa.origem_automatica = 1 and pa.id_pre_etiqueta is not null") +
-            filtro +
-            QStringLiteral(" union all select pa.id_producao_automatica, null, "
-                           "pa.id_linha_producao, pa.data_criacao, pa.mensagem_erro, null, "
-                           "pa.id_tabela_pcp, null, null, null, null, null, null, null"
-                           " from zenta_pcp.producao_automatica pa"
-                           " where pa.id_pre_etiqueta is null") +
-            filtro + QStringLiteral(" order by 1 desc"));
+    auto mainTable = [&tara](const QString& condicao) {
+        return QStringLiteral(
+                   "select /*PRG #8214*/ pa.id_producao_automatica, "
+                   "cast(pa.id_pre_etiqueta as varchar(20)) id_pre_etiqueta, pa.id_linha_producao, "
+                   "pa.data_criacao, pa.mensagem_erro mensagem, le.data_etiqueta, "
+                   "nvl(le.id_tabela_pcp, pa.id_tabela_pcp) op, le.numero_caixa, le.peso + ") +
+               tara + QStringLiteral(" peso, ") + tara +
+               QStringLiteral(
+                   " tara, nvl(le.peso, pe.peso_liquido) peso_liquido, "
+                   "pr.codigo_produto, pr.descricao descproduto, le.quantidade qtd_pecas"
+                   " from zenta_pcp.producao_automatica pa"
+                   " left join zenta_pcp.pre_etiqueta pe"
+                   " on pe.id_pre_etiqueta = pa.id_pre_etiqueta"
+                   " left join zenta_ven.produto pr"
+                   " on pr.sequencial_produto = pe.sequencial_produto"
+                   " left join zenta_pcp.lote_entrada le"
+                   " on le.id_lote_entrada = pa.id_lote_entrada"
+                   " where pa.origem_automatica = 1 and pa.id_pre_etiqueta is not null") +
+               condicao +
+               QStringLiteral(" union all select pa.id_producao_automatica, null, "
+                              "pa.id_linha_producao, pa.data_criacao, pa.mensagem_erro, null, "
+                              "pa.id_tabela_pcp, null, null, null, null, null, null, null"
+                              " from zenta_pcp.producao_automatica pa"
+                              " where pa.id_pre_etiqueta is null") +
+               condicao + QStringLiteral(" order by 1 desc");
+    };
+    c.insert(QStringLiteral("MainTable"), mainTable(filtro));
+    // The grid's refresh after a box: only the records newer than those it shows.
+    c.insert(QStringLiteral("MainTableNovos"),
+             mainTable(QStringLiteral(" and pa.id_producao_automatica > :desde") + filtro));
 
     c.insert(QStringLiteral("Q_Processo"),
              QStringLiteral(

@@ -45,11 +45,15 @@ template <class F> void naThreadDaEstacao(EstacaoProducao* estacao, F&& fn) {
 } // namespace
 
 EstacaoProducao::EstacaoProducao(QObject* parent)
-    : QObject(parent), m_grade(new GradeProducao(this)),
+    : QObject(parent), m_progresso(textoParado()), m_grade(new GradeProducao(this)),
       m_aplipack(new EsteiraAplipack(vRetornossClientAutomatizacao, this)),
       m_torfresma(new EsteiraTorfresma(vRetornossServerAutomatizacao, this)) {
     connect(m_aplipack, &EsteiraAplipack::registro, this, &EstacaoProducao::Monitoragem);
     connect(m_torfresma, &EsteiraTorfresma::registro, this, &EstacaoProducao::Monitoragem);
+    connect(m_grade, &GradeProducao::atualizada, this, [this](const QString& erro) {
+        if (!erro.isEmpty())
+            Monitoragem(tr("Falha ao atualizar a grade: %1").arg(erro));
+    });
     m_timer.setInterval(1500000);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         // Every 25 minutes an Asuan line stops and starts again with a new thread.
@@ -85,6 +89,9 @@ void EstacaoProducao::FormShow() {
     }
     Q_EMIT linhasCarregadas();
     setIndiceLinha(m_linhas.isEmpty() ? -1 : 0);
+    // The caption follows the first line row once; picking another line leaves it.
+    m_tituloAsuan = linhaAtual().value(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString() ==
+                    QLatin1String("Asuan");
     m_data = DataHoraServidor().date();
     Q_EMIT dataMudou(m_data);
     m_nomeEstacao = RetornaNomeEstacao();
@@ -153,10 +160,8 @@ void EstacaoProducao::setNomeEstacao(const QString& nome) {
 }
 
 QString EstacaoProducao::titulo() const {
-    return linhaAtual().value(QStringLiteral("FORNECEDOR_ESTEIRA_AUTOMAT")).toString() ==
-                   QLatin1String("Asuan")
-               ? tr("Produção Automática - Asuan")
-               : tr("Produção Automática - Conexão Balança/Leitor Serial");
+    return m_tituloAsuan ? tr("Produção Automática - Asuan")
+                         : tr("Produção Automática - Conexão Balança/Leitor Serial");
 }
 
 bool EstacaoProducao::podeIniciar() const {
@@ -279,18 +284,22 @@ void EstacaoProducao::mostraProgresso(const QString& texto) {
 }
 
 void EstacaoProducao::pedeAtualizacaoGrade() {
+    // A burst of boxes queues one refresh, and it only asks: the grid reads on its own thread.
+    if (m_gradePedida.exchange(true))
+        return;
     naThreadDaEstacao(this, [this] {
-        try {
-            btnatualizarClick();
-        } catch (const db::ConnectionLost& e) {
-            // The reader thread already shows the outage; the grid catches up once it is over.
-            qCWarning(lcStation).noquote() << "grid not refreshed:" << e.message();
-        }
+        m_gradePedida = false;
+        atualizaGrade(false);
     });
 }
 
 void EstacaoProducao::btnatualizarClick() {
-    m_grade->carrega(m_data, linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt());
+    atualizaGrade(true);
+}
+
+void EstacaoProducao::atualizaGrade(bool completa) {
+    m_grade->atualiza(m_data, linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt(),
+                      completa);
 }
 
 bool EstacaoProducao::ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa) {

@@ -51,7 +51,7 @@ public:
     void setReiniciaAutomaticamente(bool reinicia) { m_reinicia = reinicia; }
     bool monitorar() const { return m_monitorar; } // cbMonitorar
     void setMonitorar(bool monitorar) { m_monitorar = monitorar; }
-    // The window caption for the current line's supplier.
+    // The window caption, by the supplier of the line row FormShow found first.
     QString titulo() const;
 
     // ---- start and stop (UI thread)
@@ -84,6 +84,7 @@ public:
 
     // ---- grid (UI thread)
     GradeProducao* grade() const { return m_grade; }
+    // The operator's refresh: the whole day again. After a box only newer records are read.
     void btnatualizarClick();
 
     // ---- hand-over fields (written by the device handlers, read by the reader thread)
@@ -140,7 +141,7 @@ Q_SIGNALS:
     void linhaMudou(int indice);
     void dataMudou(const QDate& data);
     void progressoMudou(const QString& texto);
-    void estadoMudou(); // rodando(), podeIniciar(), titulo()
+    void estadoMudou(); // rodando(), podeIniciar()
     void logLimpo();
     void linhaLog(const QString& linha); // a time-stamped line for the progress log
     // Asks the window to show a warning box (peripheral warnings); shown modally.
@@ -153,6 +154,7 @@ Q_SIGNALS:
 
 private:
     void iniciaThread();
+    void atualizaGrade(bool completa);
     void carregaParametros();
     void configuraEsteiras();
 
@@ -163,6 +165,8 @@ private:
     std::atomic<bool> m_reinicia{false};
     std::atomic<bool> m_monitorar{false};
     bool m_rodando = false;
+    bool m_tituloAsuan = false;
+    std::atomic<bool> m_gradePedida{false};
     QString m_progresso;
     TThreadLeitura* m_thread = nullptr;
     QTimer m_timer;

@@ -61,11 +61,16 @@ int codigoDoErro(const QString& mensagem) {
     const QString texto = mensagem.trimmed();
     if (!texto.contains(QLatin1String("ERROR")))
         return 0;
-    const QString digitos = texto.mid(6, 4);
-    for (QChar c : digitos)
-        if (!c.isDigit())
-            return 0;
-    return digitos.size() == 4 ? digitos.toInt() : 0;
+    // Characters 7 to 10 read as an integer the way the original read them: blanks before it
+    // and a sign are allowed, anything else that is not a digit makes it no number.
+    QStringView numero = QStringView(texto).mid(6, 4);
+    while (!numero.isEmpty() && numero.front() == QLatin1Char(' '))
+        numero = numero.mid(1);
+    if (numero.isEmpty() || !numero.back().isDigit())
+        return 0;
+    bool ok = false;
+    const int codigo = numero.toInt(&ok);
+    return ok ? codigo : 0;
 }
 
 } // namespace zenta

@@ -45,7 +45,8 @@ enum class Erro {
 };
 
 QString textoErro(Erro codigo);
-// The four digits after "ERROR_" of a recorded message (characters 7 to 10), or 0.
+// The code of a recorded message that contains "ERROR": characters 7 to 10 (after "ERROR_")
+// as an integer, or 0 when they are not a number.
 int codigoDoErro(const QString& mensagem);
 
 } // namespace zenta

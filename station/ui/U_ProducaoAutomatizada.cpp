@@ -357,7 +357,6 @@ void TF_ProducaoAutomatizada::mostraEstado() {
     cxDateEdit1->setEnabled(!rodando);
     if (edtestacao->text() != m_estacao->nomeEstacao())
         edtestacao->setText(m_estacao->nomeEstacao());
-    setWindowTitle(m_estacao->titulo());
     aplicaBotoesJanela(rodando);
 }
 
@@ -412,6 +411,7 @@ void TF_ProducaoAutomatizada::showEvent(QShowEvent* event) {
     m_mostrada = true;
     cbMonitorar->setChecked(true);
     guarded([this] { m_estacao->FormShow(); });
+    setWindowTitle(m_estacao->titulo());
     carregaLinhas();
     mostraData(m_estacao->dataProducao());
     mostraProgresso(m_estacao->progresso());

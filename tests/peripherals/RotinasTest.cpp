@@ -92,6 +92,9 @@ TEST_F(Rotinas, ScaleTakesItsRatesReaderOnlyReaderRates) {
         EXPECT_EQ(balanca.dataBits(), QSerialPort::Data7);
         EXPECT_EQ(balanca.stopBits(), esperado) << bitsParada;
         EXPECT_EQ(balanca.flowControl(), QSerialPort::NoFlowControl);
+        // RTS is cleared on open without flow control; a pseudo-terminal has no RTS, and the
+        // port shows no error for it.
+        EXPECT_EQ(balanca.error(), QSerialPort::NoError);
 
         QSerialPort leitor;
         DataPacket pacote;

@@ -133,6 +133,23 @@ TEST_P(Exports, ModelessWindowFreesItselfModalOneIsFreedByTheExport) {
     EXPECT_EQ(stationWindow(), nullptr);
 }
 
+TEST_P(Exports, ModalWindowIsFreedWhenTheClockCheckFails) {
+    dbSync();
+    host.close(); // the server's clock cannot be read
+    QObject contexto;
+    QTimer::singleShot(0, &contexto, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    try {
+        plugin.exF(nullptr, 1);
+    } catch (const std::exception&) {
+        // the host sees the failure; the window must not outlive it
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stationWindow(), nullptr);
+}
+
 TEST_P(Exports, LibExitTwiceFreesNothingTheSecondTime) {
     dbSync();
     plugin.libExit();

@@ -108,12 +108,16 @@ TEST_P(EstadoEstacao, TheGridOfAllLinesShowsEveryRecordOfTheDay) {
         q.exec();
     }
     GradeProducao grade;
-    grade.carrega(QDate::currentDate(), 0);
+    auto carrega = [&grade](const QDate& dia, int linha) {
+        grade.atualiza(dia, linha);
+        return espera([&] { return !grade.ocupada(); });
+    };
+    ASSERT_TRUE(carrega(QDate::currentDate(), 0));
     EXPECT_EQ(grade.rowCount(), 3);
     EXPECT_EQ(grade.registro(0).value("ID_PRODUCAO_AUTOMATICA").toInt(), 3); // newest first
-    grade.carrega(QDate::currentDate(), kLinhaAplipack);
+    ASSERT_TRUE(carrega(QDate::currentDate(), kLinhaAplipack));
     EXPECT_EQ(grade.rowCount(), 1);
-    grade.carrega(QDate::currentDate().addDays(-1), 0);
+    ASSERT_TRUE(carrega(QDate::currentDate().addDays(-1), 0));
     EXPECT_EQ(grade.rowCount(), 0);
 }
 

@@ -29,6 +29,12 @@ const CasoCor kCasos[] = {
     {"Sucesso", QStringLiteral("Gerado Lote Entrada"), std::nullopt},
     {"ErrorForaDoLugar", QStringLiteral("Falha ERROR na leitura"), std::nullopt},
     {"CodigoZero", QStringLiteral("ERROR_0000: nada"), std::nullopt},
+    {"LetraEntreOsDigitos", QStringLiteral("ERROR_00x5: caixa"), std::nullopt},
+    {"SemNumero", QStringLiteral("ERROR_abcd: caixa"), std::nullopt},
+    {"CodigoNegativo", QStringLiteral("ERROR_-005: caixa"), std::nullopt},
+    {"CodigoCurtoNoFim", QStringLiteral("ERROR_05"), GradeProducao::kCorCaixaUsada},
+    {"BrancoAntesDoCodigo", QStringLiteral("ERROR_ 005: caixa"), GradeProducao::kCorCaixaUsada},
+    {"CodigoComSinal", QStringLiteral("ERROR_+005: caixa"), GradeProducao::kCorCaixaUsada},
     {"SemMensagem", QVariant(), std::nullopt},
 };
 

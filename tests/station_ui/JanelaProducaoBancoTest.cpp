@@ -197,6 +197,32 @@ TEST_P(JanelaProducaoBanco, IniciarNaoEncerraAJanelaModal) {
     EXPECT_TRUE(visivelRodando);
 }
 
+// The caption follows the supplier of the first line row when the window opens, and stays.
+TEST_P(JanelaProducaoBanco, TituloDefinidoUmaVezAoAbrir) {
+    constexpr int kLinhaAsuan = 30;
+    executa(QStringLiteral(
+                "insert into zenta_pcp.linha_producao (id_linha_producao, codigo_empresa, "
+                "descricao, ativa, fornecedor_esteira_automat, utiliza_esteira_automatizada) "
+                "values (:id, 1, 'Linha Asuan', 1, 'Asuan', 1)"),
+            {{QStringLiteral("id"), kLinhaAsuan}});
+    executa(QStringLiteral("insert into zenta_pcp.usuario_linha_producao "
+                           "(usuario, id_linha_producao) select usuario, :id "
+                           "from zenta_pcp.usuario_linha_producao where id_linha_producao = :l"),
+            {{QStringLiteral("id"), kLinhaAsuan}, {QStringLiteral("l"), kIdLinha}});
+    const QString asuan = QStringLiteral("Produção Automática - Asuan");
+
+    TF_ProducaoAutomatizada outra;
+    outra.show();
+    test::processaFila();
+    ASSERT_EQ(outra.DBLookupComboBox1->itemText(0), QStringLiteral("Linha Asuan"));
+    EXPECT_EQ(outra.windowTitle(), asuan);
+    outra.DBLookupComboBox1->setCurrentIndex(1); // the Torfresma line
+    outra.estacao()->setNomeEstacao(QStringLiteral("ESTACAO02"));
+    EXPECT_EQ(outra.windowTitle(), asuan);
+    outra.DBLookupComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(outra.windowTitle(), asuan);
+}
+
 TEST_P(JanelaProducaoBanco, FecharAJanelaEncerraAThreadAntes) {
     janela->btnInicio->click();
     ASSERT_NE(janela->estacao()->ThreadLeituraAtual(), nullptr);
@@ -232,7 +258,8 @@ TEST_P(JanelaProducaoBanco, GradeMostraOsRegistrosDoDiaComAsCores) {
     QTest::mouseClick(janela->btnatualizar, Qt::LeftButton);
     QTableView* grade = janela->cxGrid1;
     const QAbstractItemModel* modelo = grade->model();
-    ASSERT_EQ(modelo->rowCount(), static_cast<int>(std::size(registros)));
+    ASSERT_TRUE(test::esperaAte(
+        [&] { return modelo->rowCount() == static_cast<int>(std::size(registros)); }));
     grade->clearSelection();
     grade->setCurrentIndex(QModelIndex());
     const QImage imagem = grade->viewport()->grab().toImage();

@@ -67,6 +67,11 @@ protected:
     TF_ProducaoAutomatizada janela;
 };
 
+TEST_F(JanelaProducao, ProgressoComecaParadoEmVermelho) {
+    EXPECT_EQ(janela.edtprogresso->text(), QStringLiteral("Parado"));
+    EXPECT_EQ(janela.edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
 TEST_F(JanelaProducao, ControlesComNomesRotulosEDicas) {
     EXPECT_EQ(janela.objectName(), QStringLiteral("F_ProducaoAutomatizada"));
     EXPECT_TRUE(janela.windowState().testFlag(Qt::WindowMaximized));
