@@ -250,8 +250,10 @@ void TThreadLeitura::BuscaOrdemProducao(const QString& codigoProduto) {
             BuscaOrdemPrioridade();
         for (; !prioridade.eof(); prioridade.next())
             candidatas.append(prioridade.value(QStringLiteral("ID_TABELA_PCP")).toString());
+        prioridade.close();
     }
 
+    padrao.close(); // no statement stays open across the writes below
     ExcluiClausulaIn(9);
     for (const QString& op : candidatas)
         InsereClausulaIn(9, op);

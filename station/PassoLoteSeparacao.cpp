@@ -103,6 +103,7 @@ void TThreadLeitura::PassoLoteSeparacao() {
         QList<Registro> ordens;
         for (; !ativas.eof(); ativas.next())
             ordens.append(ativas.row());
+        ativas.close();
         for (const Registro& op : ordens) {
             if (numero(op, "ID_TABELA_PCP") == ordem_producao &&
                 numero(op, "RESTANTE") - Peso_Gravar < 0) {

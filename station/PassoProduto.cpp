@@ -12,7 +12,7 @@ double caixa::numeroDaCaixa(const QString& campo, const char* nome) {
     const double valor = campo.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(valor))
         throw db::DbError(QStringLiteral("Valor inválido no campo %1 da caixa: \"%2\"")
-                              .arg(QLatin1String(nome), campo));
+                              .arg(QString::fromUtf8(nome), campo));
     return valor;
 }
 

@@ -39,10 +39,13 @@ inline QVariant nuloNumerico() {
     return QVariant(QMetaType::fromType<double>());
 }
 
-// The first row of `q` after open(), or an empty row.
+// The first row of `q` after open(), or an empty row. The query is closed: a statement left
+// open would hold SQLite's read snapshot into the next write transaction.
 inline Registro primeiraLinha(db::Query& q) {
     q.open();
-    return q.eof() ? Registro() : q.row();
+    Registro linha = q.eof() ? Registro() : q.row();
+    q.close();
+    return linha;
 }
 
 // A date of a row (QDateTime from the engines) as a day.

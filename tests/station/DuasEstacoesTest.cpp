@@ -1,9 +1,13 @@
 #include "PlantaCaixa.h"
 
+#include "db/Query.h"
+
 #include <QProcess>
+#include <QSet>
 
 using namespace zenta;
 using test::CaixaTest;
+using test::executa;
 
 // Two stations (two processes) put boxes of one product and destination into the same
 // separation lots at the same time.

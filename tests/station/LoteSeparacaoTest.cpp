@@ -1,10 +1,12 @@
 #include "PlantaCaixa.h"
+#include "db/Query.h"
 #include "station/TextosErro.h"
 
 #include <QLocale>
 
 using namespace zenta;
 using test::CaixaTest;
+using test::executa;
 
 namespace {
 

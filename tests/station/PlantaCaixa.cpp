@@ -67,7 +67,10 @@ void CaixaTest::SetUp() {
                  {QStringLiteral("te"), p.seq == 3 ? QVariant(0.3) : QVariant()},
                  {QStringLiteral("to"), p.seq == 3 ? QVariant(0.5) : QVariant()}});
     }
-    for (int i = 4711; i <= 4720; ++i)
+    executa(QStringLiteral(
+        "UPDATE ZENTA_PCP.PRE_ETIQUETA SET ID_LINHA_PRODUCAO = 10, "
+        "SEQUENCIAL_PRODUTO = 1, DATA_CRIACAO = SYSDATE WHERE ID_PRE_ETIQUETA = 4711"));
+    for (int i = 4712; i <= 4720; ++i)
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
                                "ID_LINHA_PRODUCAO, SEQUENCIAL_PRODUTO, DATA_CRIACAO) "
                                "VALUES (:id, 10, 1, SYSDATE)"),

@@ -7,6 +7,7 @@
 
 using namespace zenta;
 using test::CaixaTest;
+using test::executa;
 
 namespace {
 
