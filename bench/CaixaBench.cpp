@@ -17,12 +17,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -43,6 +43,14 @@ void executa(const QString& sql) {
     zenta::db::Query q;
     q.add(sql);
     q.exec();
+}
+
+// CPU time of this thread, ms: on a loaded machine the wall time also counts the waits for a
+// core; the CPU time is what the steps themselves cost here.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double percentil(std::vector<double> v, double p) {
@@ -85,6 +93,7 @@ void mede(const char* motor, int caixas) {
     int preEtiqueta = 2000000001;
     for (const auto& tipo : tipos) {
         std::vector<double> ms;
+        std::vector<double> cpu;
         int instrucoes = 0;
         QStringList resultados;
         for (int i = 0; i < caixas; ++i) {
@@ -95,12 +104,16 @@ void mede(const char* motor, int caixas) {
                 QString::fromLatin1(tipo.gramas));
             g_instrucoes = 0;
             QElapsedTimer relogio;
+            const double cpuAntes = cpuMs();
             relogio.start();
             thread.executaPassosDaCaixa();
             ms.push_back(static_cast<double>(relogio.nsecsElapsed()) / 1e6);
+            cpu.push_back(cpuMs() - cpuAntes);
             instrucoes += g_instrucoes;
-            if (!resultados.contains(thread.vERRO.left(10)))
-                resultados.append(thread.vERRO.left(10));
+            const QString resultado =
+                thread.vERRO.isEmpty() ? QStringLiteral("passed") : thread.vERRO.left(10);
+            if (!resultados.contains(resultado))
+                resultados.append(resultado);
         }
         std::printf(
             "box steps, %s, %s: median %.2f ms, p90 %.2f ms over %d boxes, "

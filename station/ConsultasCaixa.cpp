@@ -295,7 +295,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                             " where pe.id_lote_separacao = :id_lote_separacao"
                             " and pe.amostra = 'S'"));
 
-    // Pre-labels of the day in their lots, newest lot and box first, with the lot's totals.
+    // Pre-labels of the day in their lots, newest lot and box first, with the lot's totals (a
+    // lot holds one product, so the totals need only that product's pre-labels).
     c.insert(
         QStringLiteral("Q_PreEtiqueta"),
         QStringLiteral(
@@ -319,6 +320,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " sum(t2.amostra_automatica) total_amostra_automatica,"
             " round(avg(t2.peso_liquido), 2) media_peso_liquido"
             " from zenta_pcp.pre_etiqueta t2 where t2.id_lote_separacao is not null"
+            " and (:SEQUENCIAL_PRODUTO = 0 or t2.sequencial_produto = :SEQUENCIAL_PRODUTO)"
             " group by t2.id_lote_separacao) tot on tot.id_lote_separacao = pe.id_lote_separacao"
             " left join zenta_pcp.item_tabela_pcp i on i.id_tabela_pcp = pe.id_tabela_pcp"
             " and i.sequencial_produto = pe.sequencial_produto"

@@ -120,11 +120,11 @@ public:
     // The devices of the reader and the scale (UI thread); null on conveyor lines.
     DispositivosLeitorBalanca* dispositivos() const { return m_dispositivos.get(); }
 
-    // The box steps a to g, run in order while vERRO is empty. The steps of later stages of
-    // the station are added here as they are built.
+    // The box steps a to g, run in order while vERRO is empty; tests may replace them.
     using Passo = std::function<void(TThreadLeitura&)>;
     static QList<Passo>& passosDaCaixa();
-    // The station's own steps, in the cycle's order (the list passosDaCaixa starts with).
+    // The station's own steps in the cycle's order (what passosDaCaixa starts with): product,
+    // pre-label, weight and pieces, details, checks, separation lot; registration follows.
     static QList<Passo> passosPadrao();
     // Runs passosDaCaixa on FRetorno on the calling thread, each while vERRO is empty.
     void executaPassosDaCaixa();
@@ -146,8 +146,8 @@ public:
     // the day of the company starts later than the transaction's time ("HH24:MI" texts).
     static QDate dataProducaoBusca(const QString& horaInicioDia, const QString& horaTransacao,
                                    const QDate& dataServidor);
-    // The sample positions of a new lot (per positions; the boxes of the lot from
-    // `caixas`; the first box taken as a sample or not).
+    // The `per` random sample positions of a new lot of `caixas` boxes whose first box is a
+    // sample (1) or not (0): each within the lot's width after the previous one.
     static QList<int> sorteiaPosicoesAmostra(int per, int caixas, int primeira,
                                              std::mt19937& gerador);
 

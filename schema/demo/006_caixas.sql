@@ -80,18 +80,30 @@ ON CONFLICT DO NOTHING;
 UPDATE zenta_pcp.parametros SET id_tabela_pcp = 1
  WHERE codigo_empresa = 1 AND id_tabela_pcp IS NULL;
 
+-- The station searches the items of the process it has selected for the line (process n
+-- on line n): the default order has an item of every product for each line's process.
 INSERT INTO zenta_pcp.item_tabela_pcp
     (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
-     id_ordem_venda, quantidade, tolerancia, tipo_unidade_medida, qtd_minima_pecas,
-     qtd_maxima_pecas, tara_embalagem, tara_ordem_producao, fator_rastreabilidade_desossa)
+     id_processo, id_ordem_venda, quantidade, tolerancia, tipo_unidade_medida,
+     qtd_minima_pecas, qtd_maxima_pecas, tara_embalagem, tara_ordem_producao,
+     fator_rastreabilidade_desossa)
+SELECT 10 * p.id_processo + s.sequencial_produto, 1, s.sequencial_produto, 'A',
+       s.sequencial_produto, p.id_processo, 1, 10000, 0, 'P',
+       CASE s.sequencial_produto WHEN 5 THEN 0 ELSE 1 END,
+       CASE s.sequencial_produto WHEN 5 THEN 2 ELSE 20 END,
+       CASE s.sequencial_produto WHEN 3 THEN 0.2 END,
+       CASE s.sequencial_produto WHEN 3 THEN 0.6 END, 1
+  FROM zenta_ven.produto s, zenta_pcp.processo p
+ WHERE s.sequencial_produto BETWEEN 1 AND 5 AND p.id_processo BETWEEN 1 AND 3
+ON CONFLICT DO NOTHING;
+
+INSERT INTO zenta_pcp.item_tabela_pcp
+    (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
+     id_processo, id_ordem_venda, quantidade, tolerancia, tipo_unidade_medida,
+     qtd_minima_pecas, qtd_maxima_pecas, fator_rastreabilidade_desossa)
 VALUES
-    (11, 1, 1, 'A', 1, 1, 10000, 0, 'P', 1, 20, NULL, NULL, 1),
-    (12, 1, 2, 'A', 2, 1, 10000, 0, 'P', 1, 20, NULL, NULL, 1),
-    (13, 1, 3, 'A', 3, 1, 10000, 0, 'P', 1, 20, 0.2, 0.6, 1),
-    (14, 1, 4, 'A', 4, 1, 10000, 0, 'P', 1, 20, NULL, NULL, 1),
-    (15, 1, 5, 'A', 5, 1, 10000, 0, 'P', 0, 2, NULL, NULL, 1),
-    (21, 2, 1, 'A', 1, 2, 2000, 5, 'P', 1, 20, NULL, NULL, 1),
-    (22, 2, 2, 'A', 2, 2, 2000, 5, 'P', 1, 20, NULL, NULL, 1)
+    (101, 2, 1, 'A', 1, 1, 2, 2000, 5, 'P', 1, 20, 1),
+    (102, 2, 2, 'A', 2, 1, 2, 2000, 5, 'P', 1, 20, 1)
 ON CONFLICT DO NOTHING;
 
 -- Carcass pre-labels of the Torfresma line.

@@ -377,3 +377,48 @@ TEST_P(MateriaPrima, MorePiecesThanTheRawMaterialAllowsGive0017) {
 }
 
 ZENTA_ON_BOTH_ENGINES(MateriaPrima);
+
+// ---- bad input on a running station
+
+class EntradaRuim : public CaixaTest {};
+
+// Every box leaves exactly one record: an error code, or for input that is not a number where
+// one must be, the fault's message; after a fault the station starts again by itself.
+TEST_P(EntradaRuim, EveryBadBoxLeavesExactlyOneRecordAndTheStationCarriesOn) {
+    estacao->setReiniciaAutomaticamente(true);
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const struct {
+        QString caixa;
+        QString mensagem; // the record's message starts with it
+        bool falha;       // a fault: the station restarts its thread
+    } casos[] = {
+        {caixaDe("10010x", "4711", "003", "12340"),
+         QStringLiteral("Valor inválido no campo produto"), true},
+        {caixaDe("100101", "4711", "003", "12a40"), textoErro(Erro::E0002), false},
+        {caixaDe("100101", "4712", "003", "").left(24), textoErro(Erro::E0002), false},
+        {caixaDe("100101", "4713", "0x3", "12340"), QStringLiteral("Valor inválido no campo peças"),
+         true},
+        {caixaDe("100101", "4714", "003", "99999999999999999999"), textoErro(Erro::E0009), false},
+        {caixaDe("100101", "4715", "003", "12340"), textoErro(Erro::E9999), false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa.toStdString());
+        TThreadLeitura* antes = estacao->ThreadLeituraAtual();
+        estacao->vRetornossServerAutomatizacao.set(c.caixa);
+        ASSERT_TRUE(espera([&] { return registros().size() == n + 1; }));
+        const QVariantMap r = registros().at(n++);
+        EXPECT_TRUE(r.value("MENSAGEM_ERRO").toString().startsWith(c.mensagem))
+            << r.value("MENSAGEM_ERRO").toString().toStdString();
+        EXPECT_EQ(r.value("STRING_PLC").toString(), c.caixa);
+        if (c.falha)
+            ASSERT_TRUE(espera([&] {
+                return estacao->ThreadLeituraAtual() != nullptr &&
+                       estacao->ThreadLeituraAtual() != antes && estacao->rodando();
+            }));
+    }
+    espera([] { return false; }, 200);
+    EXPECT_EQ(registros().size(), n);
+}
+
+ZENTA_ON_BOTH_ENGINES(EntradaRuim);
