@@ -115,13 +115,11 @@ void mede(const char* motor, int caixas) {
             if (!resultados.contains(resultado))
                 resultados.append(resultado);
         }
-        std::printf(
-            "box steps, %s, %s: median %.2f ms, p90 %.2f ms over %d boxes, "
-            "%.1f statements per box (outcomes: %s)\n",
-            motor, tipo.nome, percentil(ms, 0.5), percentil(ms, 0.9), caixas,
-            static_cast<double>(instrucoes) / caixas,
-            qPrintable(resultados.join(QStringLiteral(", "))
-                           .replace(QRegularExpression(QStringLiteral("^, |, $")), QString())));
+        std::printf("box steps, %s, %s: median %.2f ms, p90 %.2f ms (station CPU median %.2f ms) "
+                    "over %d boxes, %.1f statements per box (outcomes: %s)\n",
+                    motor, tipo.nome, percentil(ms, 0.5), percentil(ms, 0.9), percentil(cpu, 0.5),
+                    caixas, static_cast<double>(instrucoes) / caixas,
+                    qPrintable(resultados.join(QStringLiteral(", "))));
     }
 }
 

@@ -254,9 +254,14 @@ void TThreadLeitura::BuscaOrdemProducao(const QString& codigoProduto) {
     }
 
     padrao.close(); // no statement stays open across the writes below
-    ExcluiClausulaIn(9);
-    for (const QString& op : candidatas)
-        InsereClausulaIn(9, op);
+    // The list is rewritten as one transaction: one commit per box instead of one per row.
+    {
+        db::Transaction lista;
+        ExcluiClausulaIn(9);
+        for (const QString& op : candidatas)
+            InsereClausulaIn(9, op);
+        lista.commit();
+    }
 
     db::Query ordem;
     ordem.add(consulta(QStringLiteral("Q_OrdemProducao")));
