@@ -6,6 +6,8 @@
 #include "db/Query.h"
 #include "schema/Schema.h"
 #include "station/EstacaoProducao.h"
+#include "station/TextosErro.h"
+#include "station/ThreadLeitura.h"
 
 using namespace zenta;
 
@@ -88,7 +90,7 @@ protected:
 
 TEST_P(DemoPlant, LoadingAgainAddsNothingAndKeepsChanges) {
     const QList<int> before = counts(database());
-    EXPECT_EQ(before, (QList<int>{2, 4, 3, 6, 1, 1, 1, 3, 3, 4, 60, 1, 1, 1}))
+    EXPECT_EQ(before, (QList<int>{2, 4, 3, 6, 1, 1, 1, 3, 3, 5, 63, 1, 1, 1}))
         << "the demo user and OPERADOR each reach both companies and the three lines";
     db::Query change(database());
     change.add(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET TIMEOUT_PESAGEM = 5000 "
@@ -166,6 +168,34 @@ TEST_P(DemoPlant, TheStationFindsItsParametersProcessesAndPreLabels) {
         rows(database(), consulta("PreEtiquetaPorNumero"), {{"id_pre_etiqueta", 1000000041LL}});
     ASSERT_EQ(porNumero.size(), 1);
     EXPECT_EQ(porNumero[0].value("ID_LINHA_PRODUCAO").toInt(), 3);
+}
+
+// The boxes of the demo's Torfresma run (scripts/demo) each meet the check they are there for.
+TEST_P(DemoPlant, TheDemoBoxesMeetTheStationsChecks) {
+    EstacaoProducao estacao;
+    estacao.FormShow();
+    estacao.setNomeEstacao(QStringLiteral("ESTACAO-DEMO"));
+    for (int i = 0; i < estacao.linhas().size(); ++i)
+        if (estacao.linhas()[i].value("DESCRICAO").toString() == QStringLiteral("Linha Torfresma"))
+            estacao.setIndiceLinha(i);
+    TThreadLeitura thread(&estacao);
+    const std::pair<const char*, QString> caixas[] = {
+        {"0001001011000000001R1003%12500g", textoErro(Erro::E0020)},
+        {"0001001021000000002R1005%9850g", textoErro(Erro::E0015)},
+        {"0001002011000000003R1030%10250g", textoErro(Erro::E0012)},
+        {"0001002021000000004R1004%10450g", QString()},
+        {"0001002021000000008R1004%25000g", textoErro(Erro::E0009)},
+        {"0001001011000000099R1003%12000g", textoErro(Erro::E0004)},
+        {"0000000001000000009R1003%12000g", textoErro(Erro::E0001)},
+        {"0001003011000000061R1001%55000g", QString()},
+    };
+    for (const auto& [caixa, esperado] : caixas) {
+        SCOPED_TRACE(caixa);
+        thread.LimparVariaveis();
+        thread.FRetorno = QString::fromLatin1(caixa);
+        thread.executaPassosDaCaixa();
+        EXPECT_EQ(thread.vERRO, esperado);
+    }
 }
 
 ZENTA_ON_BOTH_ENGINES(DemoPlant);

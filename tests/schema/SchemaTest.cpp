@@ -107,6 +107,45 @@ TEST_P(Schema, UpgradeFromVersionOneKeepsTheRows) {
                              "tente novamente."));
 }
 
+// The sample flag of the pre-labels was numeric before the box resolution: an upgrade turns
+// 1 into 'S' and 0 into 'N' and keeps every pre-label with its other columns.
+TEST_P(Schema, UpgradeTurnsTheSampleFlagIntoSOrN) {
+    OwnConnection c(createEmptyDatabase(), QStringLiteral("old"));
+    schema::upgradeTo(c.db(), 4);
+    for (const char* sql :
+         {"INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_ALFA, AMOSTRA) "
+          "VALUES (1, 'A000001', 1)",
+          "INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_ALFA, AMOSTRA) "
+          "VALUES (2, 'A000002', 0)",
+          "INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_ALFA, AMOSTRA) "
+          "VALUES (3, 'A000003', NULL)"})
+        exec(c.db(), QString::fromLatin1(sql));
+
+    schema::upgrade(c.db());
+
+    db::Query q(c.db());
+    q.add(QStringLiteral("SELECT ID_PRE_ETIQUETA, ID_ALFA, AMOSTRA FROM ZENTA_PCP.PRE_ETIQUETA "
+                         "ORDER BY ID_PRE_ETIQUETA"));
+    q.open();
+    const std::pair<const char*, QVariant> esperados[] = {{"A000001", QStringLiteral("S")},
+                                                          {"A000002", QStringLiteral("N")},
+                                                          {"A000003", QVariant()}};
+    for (const auto& [alfa, amostra] : esperados) {
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.value(QStringLiteral("ID_ALFA")).toString(), QString::fromLatin1(alfa));
+        EXPECT_EQ(q.value(QStringLiteral("AMOSTRA")).isNull(), amostra.isNull());
+        EXPECT_EQ(q.value(QStringLiteral("AMOSTRA")).toString(), amostra.toString());
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
+    // A new pre-label is not a sample.
+    exec(c.db(), QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA) VALUES (4)"));
+    EXPECT_EQ(scalar(c.db(), QStringLiteral("SELECT AMOSTRA FROM ZENTA_PCP.PRE_ETIQUETA "
+                                            "WHERE ID_PRE_ETIQUETA = 4"))
+                  .toString(),
+              QStringLiteral("N"));
+}
+
 TEST_P(Schema, ADatabaseNewerThanTheProgramIsRefused) {
     const int newer = schema::currentVersion() + 1;
     exec(database(), QStringLiteral("INSERT INTO ZENTA.SCHEMA_VERSION (VERSION, NAME, APPLIED_AT) "
