@@ -1,10 +1,12 @@
 // A waiting Asuan station must cost next to nothing, and a box must reach the cycle soon after
 // the PLC raises data-ready. A station on an Asuan line against zenta-sim-plc: prints the CPU
-// time the station's process used while no box came, then the time from data-ready raised (as
-// the simulator stamps it) to the box string entering the cycle, over a run of boxes.
+// time the station's process used while no box came (with the operator's log on and off), then the
+// time from data-ready raised (as the simulator stamps it) to the box string entering the cycle,
+// over a run of boxes.
 //
 //   bench_estacao_asuan [seconds] [boxes]
 
+#include "Apoio.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
@@ -22,23 +24,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-double cpuSegundos() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-           static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
-
-void executa(const QString& sql) {
-    zenta::db::Query q;
-    q.add(sql);
-    q.exec();
-}
+using zenta::bench::cpuSegundos;
+using zenta::bench::executa;
 
 long long agoraUs() {
     using namespace std::chrono;
@@ -123,11 +114,16 @@ int main(int argc, char** argv) {
     };
     ocioso_ms(300); // the thread settles into its polling
 
-    const double antes = cpuSegundos();
-    ocioso_ms(segundos * 1000);
-    const double ocioso = cpuSegundos() - antes;
-    std::printf("waiting Asuan station: %.1f ms of CPU in %d s (%.2f%% of one core)\n",
-                ocioso * 1000, segundos, ocioso * 100 / segundos);
+    // The operator's log takes three lines per poll while it is on.
+    for (const bool log : {true, false}) {
+        estacao.setMonitorar(log);
+        const double antes = cpuSegundos();
+        ocioso_ms(segundos * 1000);
+        const double ocioso = cpuSegundos() - antes;
+        std::printf("waiting Asuan station, log %s: %.1f ms of CPU in %d s (%.2f%% of one core)\n",
+                    log ? "on" : "off", ocioso * 1000, segundos, ocioso * 100 / segundos);
+    }
+    estacao.setMonitorar(true);
 
     std::vector<long long> latencias;
     QByteArray saida;

@@ -4,6 +4,7 @@
 //
 //   bench_estacao_ociosa [seconds]
 
+#include "Apoio.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
@@ -17,22 +18,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSegundos() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-           static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
-
-void executa(const QString& sql) {
-    zenta::db::Query q;
-    q.add(sql);
-    q.exec();
-}
+using zenta::bench::cpuSegundos;
+using zenta::bench::executa;
 
 int registros() {
     zenta::db::Query q;

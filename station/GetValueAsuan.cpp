@@ -187,11 +187,17 @@ QString TThreadLeitura::leCaixaAsuan() {
 
     Monitoragem(QStringLiteral("Try Balança DATA"));
     QString caixa;
+    QStringList lidos;
+    const auto le = [this](int k) {
+        QString valor;
+        if (!m_plc->le(k, valor))
+            throw db::DbError(QStringLiteral("Falha na leitura de %1[%2]").arg(TagRead).arg(k));
+        return valor;
+    };
     try {
         for (int k = 0; k <= QtdeTagLeitura; ++k) {
-            QString valor;
-            if (!m_plc->le(k, valor))
-                throw db::DbError(QStringLiteral("Falha na leitura de %1[%2]").arg(TagRead).arg(k));
+            const QString valor = le(k);
+            lidos.append(valor);
             if (!acrescentaCaractere(caixa, valor))
                 throw db::DbError(QStringLiteral("Valor não numérico em %1[%2]: %3")
                                       .arg(TagRead)
@@ -199,6 +205,14 @@ QString TThreadLeitura::leCaixaAsuan() {
                                       .arg(valor));
             Monitoragem(QStringLiteral("\"GetValue myitemdata") + QString::number(k) +
                         QStringLiteral("\" : valor retornado ") + valor);
+        }
+        // The PLC may replace the box it shows while the items are read one by one: only a
+        // second pass that finds the same items shows the string was read whole.
+        for (int k = 0; k <= QtdeTagLeitura; ++k) {
+            if (le(k) != lidos[k]) {
+                Monitoragem(QStringLiteral("Caixa alterada pelo CLP durante a leitura: ") + caixa);
+                return {};
+            }
         }
         Monitoragem(QStringLiteral("String Lida Atual = ") + caixa);
         Monitoragem(QStringLiteral("FStringAnterior = ") + FStringAnterior);

@@ -157,9 +157,9 @@ TEST_P(Asuan, EachBoxHandedOverPassesTheCycleWithTheHandshakeInOrder) {
     EXPECT_TRUE(m_advertencias.isEmpty());
 }
 
-TEST_P(Asuan, NoBoxMeansNoDataReadsAndABoxLeftInPlaceIsTakenOnce) {
+TEST_P(Asuan, NoBoxMeansNoDataReadsAndBoxesLeftInPlaceAreTakenOnceAndWhole) {
     const quint16 porta = portaLivre();
-    auto sim = plc(porta, {QStringLiteral("--leave-box"), QStringLiteral("500")}); // boxes on stdin
+    auto sim = plc(porta, {QStringLiteral("--leave-box"), QStringLiteral("300")}); // boxes on stdin
     criaLinhaAsuan(url(porta));
     pressionaIniciar();
     ASSERT_TRUE(estacao->rodando());
@@ -167,10 +167,12 @@ TEST_P(Asuan, NoBoxMeansNoDataReadsAndABoxLeftInPlaceIsTakenOnce) {
     EXPECT_FALSE(m_log.contains(QStringLiteral("Try Balança DATA")));
     EXPECT_TRUE(registros().isEmpty());
 
-    sim->write((kCaixa31 + QLatin1Char('\n')).toLatin1());
-    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("box 1 withdrawn")); }));
-    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
-    EXPECT_EQ(strings(), QStringList{kCaixa31});
+    // The PLC replaces each box left in place by the next one while the station reads it.
+    sim->write(
+        (QStringList{kCaixa31, kCaixa30, kCaixa32}.join(QLatin1Char('\n')) + '\n').toLatin1());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("box 3 withdrawn")); }));
+    ASSERT_TRUE(espera([&] { return registros().size() >= 3; }));
+    EXPECT_EQ(strings(), (QStringList{kCaixa31, kCaixa30, kCaixa32}));
     EXPECT_FALSE(saida(*sim).contains(QLatin1String("taken twice")));
     // The station read the box again while the PLC still showed it and took nothing.
     EXPECT_GE(m_log.count(QStringLiteral("String Lida Atual = ") + kCaixa31), 2);
