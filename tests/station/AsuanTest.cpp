@@ -208,6 +208,28 @@ TEST_P(Asuan, APlcDroppingItsLinkMidBoxIsRecordedAndTheBoxComesThroughAfterwards
     EXPECT_TRUE(estacao->rodando());
 }
 
+TEST_P(Asuan, TheRestartTimerReplacesTheThreadWhichConnectsAgain) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    estacao->TimerThread().setInterval(300); // instead of 25 minutes
+    const std::shared_ptr<LigacaoOPC> antiga = estacao->ThreadLeituraAtual()->ligacaoOPC();
+    ASSERT_TRUE(espera([&] {
+        return estacao->ThreadLeituraAtual() &&
+               estacao->ThreadLeituraAtual()->ligacaoOPC() != antiga;
+    }));
+    estacao->TimerThread().stop();
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_EQ(antiga->myconnectionhandle(), -1);
+    EXPECT_NE(estacao->ThreadLeituraAtual()->ligacaoOPC()->myconnectionhandle(), -1);
+    // The old thread dropped the ready flag; the new one raises it again.
+    ASSERT_TRUE(espera([&] {
+        return saida(*sim).contains(QLatin1String("ready register = 0\nready register = 1"));
+    }));
+}
+
 TEST_P(Asuan, AnUnreachablePlcWarnsOnceAndLeavesTheStationStoppedWithoutARecord) {
     criaLinhaAsuan(url(portaLivre()));
     pressionaIniciar();
