@@ -71,20 +71,7 @@ int main(int argc, char** argv) {
     plc.readAllStandardOutput();
 
     QTemporaryDir dir;
-    zenta::db::ConnectionSettings s;
-    s.dataDir = dir.path();
-    zenta::db::ConnectionRegistry::setSettings(s);
-    zenta::schema::init(zenta::db::ConnectionRegistry::database());
-    const QString usuario = zenta::RetornaUsuario();
-    executa(QStringLiteral("INSERT INTO zenta_fis.empresa (codigo_empresa, razao_social) "
-                           "VALUES (1, 'Bench')"));
-    executa(QStringLiteral("INSERT INTO zenta.usuario_empresa VALUES ('%1', 1)").arg(usuario));
-    executa(QStringLiteral("INSERT INTO zenta_pcp.linha_producao (id_linha_producao, "
-                           "codigo_empresa, descricao, fornecedor_esteira_automat, "
-                           "utiliza_esteira_automatizada, ativa) "
-                           "VALUES (1, 1, 'Bench', 'Asuan', 1, 1)"));
-    executa(QStringLiteral("INSERT INTO zenta_pcp.usuario_linha_producao VALUES ('%1', 1)")
-                .arg(usuario));
+    zenta::bench::criaPlanta(dir.path(), QStringLiteral("Asuan"));
     executa(QStringLiteral("INSERT INTO zenta_pcp.parametro_balanca (id_parametro_balanca, "
                            "codigo_empresa, estacao, plc_tag_server, plc_tag_identificador, "
                            "plc_tag_read_item1, plc_tag_write_item1) VALUES (1, 1, 'BENCH', "
@@ -96,13 +83,8 @@ int main(int argc, char** argv) {
     zenta::TThreadLeitura::passosDaCaixa().append(
         [&entrada](zenta::TThreadLeitura&) { entrada = agoraUs(); });
 
-    zenta::EstacaoProducao estacao;
-    estacao.FormShow(); // the log is on, as the window starts it
-    estacao.setNomeEstacao(QStringLiteral("BENCH"));
-    for (int i = 0; i < estacao.linhas().size(); ++i)
-        if (estacao.linhas()[i].value(QStringLiteral("DESCRICAO")) == QStringLiteral("Bench"))
-            estacao.setIndiceLinha(i);
-    estacao.btnInicioClick();
+    zenta::EstacaoProducao estacao; // the log is on, as the window starts it
+    zenta::bench::iniciaEstacao(estacao);
     if (!estacao.rodando()) {
         std::fprintf(stderr, "bench_estacao_asuan: the station did not start\n");
         return 1;
