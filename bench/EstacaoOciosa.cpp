@@ -4,6 +4,7 @@
 //
 //   bench_estacao_ociosa [seconds]
 
+#include "Apoio.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
@@ -17,22 +18,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <sys/resource.h>
 
 namespace {
 
-double cpuSegundos() {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-           static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-}
-
-void executa(const QString& sql) {
-    zenta::db::Query q;
-    q.add(sql);
-    q.exec();
-}
+using zenta::bench::cpuSegundos;
+using zenta::bench::executa;
 
 int registros() {
     zenta::db::Query q;
@@ -55,28 +45,9 @@ int main(int argc, char** argv) {
     const int segundos = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
 
     QTemporaryDir dir;
-    zenta::db::ConnectionSettings s;
-    s.dataDir = dir.path();
-    zenta::db::ConnectionRegistry::setSettings(s);
-    zenta::schema::init(zenta::db::ConnectionRegistry::database());
-    const QString usuario = zenta::RetornaUsuario();
-    executa(QStringLiteral("INSERT INTO zenta_fis.empresa (codigo_empresa, razao_social) "
-                           "VALUES (1, 'Bench')"));
-    executa(QStringLiteral("INSERT INTO zenta.usuario_empresa VALUES ('%1', 1)").arg(usuario));
-    executa(QStringLiteral("INSERT INTO zenta_pcp.linha_producao (id_linha_producao, "
-                           "codigo_empresa, descricao, fornecedor_esteira_automat, "
-                           "utiliza_esteira_automatizada, port_automatizacao) "
-                           "VALUES (1, 1, 'Bench', 'Torfresma', 1, 0)"));
-    executa(QStringLiteral("INSERT INTO zenta_pcp.usuario_linha_producao VALUES ('%1', 1)")
-                .arg(usuario));
-
+    zenta::bench::criaPlanta(dir.path(), QStringLiteral("Torfresma"));
     zenta::EstacaoProducao estacao;
-    estacao.FormShow();
-    estacao.setNomeEstacao(QStringLiteral("BENCH"));
-    for (int i = 0; i < estacao.linhas().size(); ++i)
-        if (estacao.linhas()[i].value(QStringLiteral("DESCRICAO")) == QStringLiteral("Bench"))
-            estacao.setIndiceLinha(i);
-    estacao.btnInicioClick();
+    zenta::bench::iniciaEstacao(estacao);
     QThread::msleep(300); // the thread settles into its wait
 
     const double antes = cpuSegundos();

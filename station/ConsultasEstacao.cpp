@@ -162,6 +162,13 @@ QHash<QString, QString> criaConsultas() {
                        " left join zenta_pcp.balanca b on b.id_balanca = pbi.id_balanca"
                        " where p.estacao = :nome_estacao and p.codigo_empresa = :codigo_empresa"));
 
+    // The PLC's tag names of an Asuan line, per company and station.
+    c.insert(QStringLiteral("Q_ParametrosPLC"),
+             QStringLiteral("select /*PRG #8214*/ p.plc_comunicacao, p.plc_tag_server, "
+                            "p.plc_tag_identificador, p.plc_tag_read_item1, "
+                            "p.plc_tag_write_item1 from zenta_pcp.parametro_balanca p"
+                            " where p.codigo_empresa = :codigo_empresa and p.estacao = :estacao"));
+
     c.insert(QStringLiteral("Q_InsereProducao_Automatica"),
              QStringLiteral(
                  "insert /*PRG #8214*/ into zenta_pcp.producao_automatica "

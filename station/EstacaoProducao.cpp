@@ -1,5 +1,7 @@
 #include "EstacaoProducao.h"
 
+#include "ClienteOPC.h"
+#include "Codepage1252.h"
 #include "EsteiraAplipack.h"
 #include "EsteiraTorfresma.h"
 #include "GradeProducao.h"
@@ -222,6 +224,8 @@ void EstacaoProducao::ControlarProcesso(int Acao) {
             m_timer.stop();
         else if (esteira == QLatin1String("Aplipack") || esteira == QLatin1String("Torfresma"))
             fechaEsteira();
+        if (thread && esteira == QLatin1String("Asuan"))
+            thread->EscreveItemOPC(LigacaoOPC::kSlotEscrita, QStringLiteral("0")); // not ready
         if (thread && !thread->Terminated()) {
             thread->DesconectarThread();
             thread->Terminate();

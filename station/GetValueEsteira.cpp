@@ -34,6 +34,8 @@ bool soZeros(const QString& texto) {
 QString TThreadLeitura::GetValue() {
     vERRO.clear();
     Monitoragem(QStringLiteral("Inicio GetValue"));
+    if (vEsteira == QLatin1String("Asuan"))
+        return GetValueAsuan();
     if (vEsteira == QLatin1String("Aplipack"))
         return GetValueAplipack();
     if (vEsteira == QLatin1String("Torfresma"))

@@ -59,11 +59,7 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     if (vEsteira != QLatin1String("Asuan")) {
         VerificarPerifericos();
     } else {
-        // The PLC link of an Asuan line is not available in this build: the station stays
-        // stopped and says why.
-        estacao->vErroThread = true;
-        Q_EMIT estacao->advertencia(
-            tr("A comunicação com o CLP (Asuan) não está disponível nesta estação."));
+        PreparaPLC();
     }
 }
 
@@ -76,6 +72,10 @@ void TThreadLeitura::Terminate() {
     requestInterruption();
     m_estacao->acordaCampos();
     m_esperaBanco.acorda();
+    {
+        std::lock_guard lock(m_mutexParada); // a waiter between its check and its wait
+    }
+    m_parada.notify_all();
 }
 
 void TThreadLeitura::CriaQuerys() {
@@ -315,7 +315,7 @@ void TThreadLeitura::Aguardando() {
     if (vEsteira == QLatin1String("Aplipack"))
         m_estacao->mostraProgresso(tr("ERP Disponível - Aguardando Retorno Server Aplipack..."));
     else if (vEsteira == QLatin1String("Asuan"))
-        m_estacao->mostraProgresso(tr("ERP Disponível - Aguardando Retorno..."));
+        AguardandoAsuan();
     else
         m_estacao->mostraProgresso(tr("ERP Disponível - Aguardando..."));
 }
@@ -324,7 +324,7 @@ void TThreadLeitura::Sincronizar() {
     if (vEsteira == QLatin1String("Aplipack"))
         m_estacao->mostraProgresso(tr("Executando Processo..."));
     else if (vEsteira == QLatin1String("Asuan"))
-        m_estacao->mostraProgresso(tr("Processando Retorno..."));
+        SincronizarAsuan();
     else
         m_estacao->mostraProgresso(tr("Lendo Peso..."));
 }
@@ -348,7 +348,9 @@ void TThreadLeitura::mensagemRepetida(const MensagemEsteira& repetida) {
 void TThreadLeitura::DesconectarThread() {
     if (vEsteira == QLatin1String("Aplipack") || vEsteira == QLatin1String("Torfresma")) {
         m_estacao->fechaEsteiraDe(this);
-    } else if (vEsteira != QLatin1String("Asuan")) {
+    } else if (vEsteira == QLatin1String("Asuan")) {
+        DesconectaPLC();
+    } else {
         pesagemAtiva = false;
         fechaPerifericos();
     }
@@ -357,6 +359,8 @@ void TThreadLeitura::DesconectarThread() {
 void TThreadLeitura::fechaPerifericos() {
     if (vEsteira == QLatin1String("Aplipack") || vEsteira == QLatin1String("Torfresma"))
         m_estacao->fechaEsteiraDe(this);
+    else if (vEsteira == QLatin1String("Asuan"))
+        DesconectaPLC(); // a thread that ends by itself leaves no connection behind
     else if (m_dispositivos)
         m_dispositivos->fecha(); // this thread's own devices, closed on the UI thread
 }

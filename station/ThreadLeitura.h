@@ -11,14 +11,18 @@
 #include <QThread>
 #include <QVariant>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <random>
+#include <mutex>
 
 namespace zenta {
 
 class DispositivosLeitorBalanca;
+class LigacaoOPC;
 
 // The station's worker: one cycle per box until it is asked to stop or a fault ends it. Built
 // (not started) on the UI thread by the station; it ends, notifies the station
@@ -121,6 +125,20 @@ public:
     // The devices of the reader and the scale (UI thread); null on conveyor lines.
     DispositivosLeitorBalanca* dispositivos() const { return m_dispositivos.get(); }
 
+    // ---- Asuan lines: the PLC link (GetValueAsuan.cpp)
+    QString TagServer; // tag server, e.g. "modbus-tcp://10.0.0.5:502/1"
+    QString TagIdent;  // data-ready item the PLC sets to 1 ("DTR")
+    QString TagRead;   // base name of the 32 data items, TagRead[k]
+    QString TagWrite;  // station-ready item ("DSR")
+    int QtdeTagLeitura = 31;
+    const std::shared_ptr<LigacaoOPC>& ligacaoOPC() const { return m_plc; }
+    // Writes the text to the slot's item once (Asuan lines only; any thread).
+    void EscreveItemOPC(int slot, const QString& valor);
+    // Appends the character whose code a data item's text holds; an empty text and 0 (the
+    // filler of the registers a short box string leaves unused) append nothing. False when the
+    // text is not a character code.
+    static bool acrescentaCaractere(QString& caixa, const QString& valor);
+
     // The box steps a to g, run in order while vERRO is empty; tests may replace them.
     using Passo = std::function<void(TThreadLeitura&)>;
     static QList<Passo>& passosDaCaixa();
@@ -199,6 +217,17 @@ private:
     bool SetarConfiguracaoBalanca();
     void SetarConfiguracaoBalancaGenerica();
     bool SetarConfiguracaoLeitor();
+    void PreparaPLC();
+    void ConectaServidorOPC(const QString& servidor);
+    void AdicionaItemOPC(const QString& nome, int slot);
+    void falhaPreparacaoPLC(Erro codigo, bool registra);
+    QString GetValueAsuan();
+    QString leCaixaAsuan();
+    void AguardandoAsuan();
+    void SincronizarAsuan();
+    void DesconectaPLC();
+    // Sleeps until `tempo` passes or the thread is asked to stop; true when asked to stop.
+    bool esperaParada(std::chrono::milliseconds tempo);
 
     EstacaoProducao* m_estacao;
     QHash<QString, QString> m_consultas;
@@ -209,6 +238,11 @@ private:
     RegistrosPendentes m_pendentes;
     EsperaBanco m_esperaBanco;
     double m_idEmGravacao = 0; // id of the record being written, until it is written
+    std::shared_ptr<LigacaoOPC> m_plc;
+    std::chrono::milliseconds m_intervaloPLC{20}; // between two polls of the data-ready item
+    bool m_plcFalhou = false;                     // the last poll of the data-ready item failed
+    std::mutex m_mutexParada;
+    std::condition_variable m_parada; // signalled by Terminate
 };
 
 } // namespace zenta

@@ -73,7 +73,7 @@ private:
     QSqlDatabase m_db;
 };
 
-const QStringList kLinhas{QStringLiteral("Linha Aplipack"),
+const QStringList kLinhas{QStringLiteral("Linha Aplipack"), QStringLiteral("Linha Asuan"),
                           QStringLiteral("Linha Leitor e Balança"),
                           QStringLiteral("Linha Torfresma"), QStringLiteral("TODAS")};
 
@@ -90,8 +90,8 @@ protected:
 
 TEST_P(DemoPlant, LoadingAgainAddsNothingAndKeepsChanges) {
     const QList<int> before = counts(database());
-    EXPECT_EQ(before, (QList<int>{2, 4, 3, 6, 1, 1, 1, 3, 3, 5, 63, 1, 1, 1}))
-        << "the demo user and OPERADOR each reach both companies and the three lines";
+    EXPECT_EQ(before, (QList<int>{2, 4, 4, 8, 1, 1, 1, 4, 4, 4, 80, 1, 1, 1}))
+        << "the demo user and OPERADOR each reach both companies and the four lines";
     db::Query change(database());
     change.add(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET TIMEOUT_PESAGEM = 5000 "
                               "WHERE ID_LINHA_PRODUCAO = 3"));
@@ -109,16 +109,24 @@ TEST_P(DemoPlant, LoadingAgainAddsNothingAndKeepsChanges) {
               5000);
 }
 
-TEST_P(DemoPlant, TheStationListsTheThreeLinesForTheDemoUserAndTheOperator) {
+TEST_P(DemoPlant, TheStationListsTheFourLinesForTheDemoUserAndTheOperator) {
     const QList<QVariantMap> linhas = rows(database(), consulta("Q_Empresa"));
     EXPECT_EQ(column(linhas, "DESCRICAO"), kLinhas);
-    const QVariantMap torfresma = linhas.value(2);
+    const QVariantMap torfresma = linhas.value(3);
     EXPECT_EQ(torfresma.value("FORNECEDOR_ESTEIRA_AUTOMAT").toString(),
               QStringLiteral("Torfresma"));
     EXPECT_EQ(torfresma.value("PORT_AUTOMATIZACAO").toInt(), 9201);
     EXPECT_EQ(torfresma.value("TIMEOUT_PESAGEM").toInt(), 3000);
     EXPECT_EQ(torfresma.value("IMPRIME_ETIQUETA_ERRO").toInt(), 0);
-    EXPECT_TRUE(linhas.value(1).value("FORNECEDOR_ESTEIRA_AUTOMAT").isNull());
+    EXPECT_TRUE(linhas.value(2).value("FORNECEDOR_ESTEIRA_AUTOMAT").isNull());
+    EXPECT_EQ(linhas.value(1).value("FORNECEDOR_ESTEIRA_AUTOMAT").toString(),
+              QStringLiteral("Asuan"));
+    const QList<QVariantMap> plc = rows(database(), consulta("Q_ParametrosPLC"),
+                                        {{"codigo_empresa", 1}, {"estacao", "ESTACAO-DEMO"}});
+    ASSERT_EQ(plc.size(), 1);
+    EXPECT_EQ(plc[0].value("PLC_TAG_SERVER").toString(),
+              QStringLiteral("modbus-tcp://127.0.0.1:9203/1"));
+    EXPECT_EQ(plc[0].value("PLC_TAG_READ_ITEM1").toString(), QStringLiteral("HR100"));
 
     const QList<QVariantMap> aplipack = rows(database(), consulta("Q_ValidaTodasLinhasAplipack"));
     ASSERT_EQ(aplipack.size(), 1);

@@ -1,0 +1,1 @@
+-- Number kept for a migration developed on another branch; replaced when the branches meet.

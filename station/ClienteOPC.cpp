@@ -1,0 +1,214 @@
+#include "ClienteOPC.h"
+
+#include "db/ConnectionSettings.h"
+#include "db/DbError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QSettings>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <type_traits>
+
+namespace zenta {
+
+namespace {
+
+struct Entradas {
+    decltype(&::ConnectOPC) connect = nullptr;
+    decltype(&::AddOPCGroup) addGroup = nullptr;
+    decltype(&::AddOPCItem) addItem = nullptr;
+    decltype(&::ReadOPCItem) read = nullptr;
+    decltype(&::ConvertFileTimeToVBDate) convertTime = nullptr;
+    decltype(&::WriteOPCItem) write = nullptr;
+    decltype(&::RemoveOPCItem) removeItem = nullptr;
+    decltype(&::RemoveOPCGroup) removeGroup = nullptr;
+    decltype(&::DisconnectOPC) disconnect = nullptr;
+    decltype(&::NumberOfOPCItems) numberOfItems = nullptr;
+    decltype(&::GetOPCItemName) itemName = nullptr;
+
+    bool operator==(const Entradas&) const = default;
+};
+
+// Replaced only by a load that resolved other addresses; older tables stay valid for whoever
+// still holds them.
+std::atomic<const Entradas*> g_entradas{nullptr};
+std::atomic<quint64> g_chamadas{0};
+std::mutex g_carga;
+
+const Entradas& entradas() {
+    const Entradas* e = g_entradas.load();
+    if (!e)
+        throw db::DbError(QStringLiteral("Biblioteca do cliente OPC não carregada."));
+    ++g_chamadas;
+    return *e;
+}
+
+// A name in an 8-bit buffer of 101 bytes: one UTF-16 unit per byte (its low byte), at most
+// 100 characters, up to the first NUL; the rest of the buffer zero.
+using Buffer = char[101];
+void copiaNome(Buffer& buffer, const QString& nome) {
+    std::memset(buffer, 0, sizeof buffer);
+    for (qsizetype i = 0; i < nome.size() && i < 100; ++i) {
+        const auto c = static_cast<char>(nome[i].unicode() & 0xFF);
+        if (c == '\0')
+            break;
+        buffer[i] = c;
+    }
+}
+
+} // namespace
+
+namespace BibliotecaOPC {
+
+QString caminho() {
+    const QSettings settings(db::InstallationSettings::load().settingsFile, QSettings::IniFormat);
+    const QString configurado = settings.value(QStringLiteral("plc/biblioteca")).toString();
+    return configurado.isEmpty()
+               ? QCoreApplication::applicationDirPath() + QStringLiteral("/WTClient.so")
+               : configurado;
+}
+
+void carrega() {
+    const QString arquivo = caminho();
+    if (!QFileInfo::exists(arquivo))
+        throw db::DbError(
+            QStringLiteral("Biblioteca do cliente OPC não encontrada: %1").arg(arquivo));
+    QLibrary biblioteca(arquivo); // never unloaded: the destructor leaves it in place
+    if (!biblioteca.load())
+        throw db::DbError(biblioteca.errorString());
+    Entradas e;
+    auto resolve = [&](auto& entrada, const char* nome) {
+        entrada =
+            reinterpret_cast<std::remove_reference_t<decltype(entrada)>>(biblioteca.resolve(nome));
+        if (!entrada)
+            throw db::DbError(QStringLiteral("Entrada %1 ausente na biblioteca do cliente OPC %2.")
+                                  .arg(QLatin1String(nome), arquivo));
+    };
+    resolve(e.connect, "ConnectOPC");
+    resolve(e.addGroup, "AddOPCGroup");
+    resolve(e.addItem, "AddOPCItem");
+    resolve(e.read, "ReadOPCItem");
+    resolve(e.convertTime, "ConvertFileTimeToVBDate");
+    resolve(e.write, "WriteOPCItem");
+    resolve(e.removeItem, "RemoveOPCItem");
+    resolve(e.removeGroup, "RemoveOPCGroup");
+    resolve(e.disconnect, "DisconnectOPC");
+    resolve(e.numberOfItems, "NumberOfOPCItems");
+    resolve(e.itemName, "GetOPCItemName");
+    std::lock_guard lock(g_carga);
+    const Entradas* atual = g_entradas.load();
+    if (!atual || !(*atual == e))
+        g_entradas.store(new Entradas(e)); // process-wide for good
+}
+
+quint64 chamadas() {
+    return g_chamadas.load();
+}
+
+} // namespace BibliotecaOPC
+
+bool LigacaoOPC::conecta(const QString& servidor) {
+    std::lock_guard lock(m_mutex);
+    Buffer mysvrname{}, mymachinename{}, mygroupname{};
+    copiaNome(mysvrname, servidor);
+    const int32_t myenablebuf = -1;
+    int32_t myrate = 0;
+    float mydeadband = 0.0f;
+    m_conexao = entradas().connect(mymachinename, mysvrname, myenablebuf);
+    m_grupo = entradas().addGroup(m_conexao, mygroupname, &myrate, &mydeadband);
+    m_listaItens = listaItensSemTrava(); // nothing reads it further
+    return m_conexao != -1;
+}
+
+QStringList LigacaoOPC::listaItensSemTrava() const {
+    QStringList lista;
+    const int32_t n = std::min<int32_t>(entradas().numberOfItems(m_conexao), 100);
+    for (int32_t i = 0; i < n; ++i) {
+        Buffer myitemname{};
+        entradas().itemName(m_conexao, i, myitemname, 100);
+        lista.append(QString::fromLatin1(myitemname));
+    }
+    return lista;
+}
+
+QStringList LigacaoOPC::listaItens() const {
+    std::lock_guard lock(m_mutex);
+    return listaItensSemTrava();
+}
+
+bool LigacaoOPC::adicionaItem(const QString& nome, int slot) {
+    std::lock_guard lock(m_mutex);
+    ++m_itens;
+    if (m_conexao == -1) {
+        m_handles.insert(slot, -1);
+        return true;
+    }
+    Buffer myitemname{};
+    copiaNome(myitemname, nome);
+    const qint32 handle = entradas().addItem(m_conexao, m_grupo, myitemname);
+    m_handles.insert(slot, handle);
+    m_ordem.append(slot);
+    m_valores.insert(slot, WTVariant{});
+    return handle != -1;
+}
+
+void LigacaoOPC::escreve(int slot, const QString& valor) {
+    std::lock_guard lock(m_mutex);
+    const qint32 handle = m_handles.value(slot, -1);
+    if (m_conexao == -1 || handle == -1)
+        return;
+    WTVariant v{};
+    v.tipo = WT_TEXTO;
+    const QByteArray texto = valor.toLatin1().left(WT_TEXTO_MAX - 1);
+    std::memcpy(v.texto, texto.constData(), static_cast<std::size_t>(texto.size()));
+    entradas().write(m_conexao, m_grupo, handle, &v, 0);
+}
+
+bool LigacaoOPC::le(int slot, QString& texto) {
+    std::lock_guard lock(m_mutex);
+    const qint32 handle = m_handles.value(slot, -1);
+    if (m_conexao == -1 || handle == -1)
+        return false;
+    WTVariant& celula = m_valores[slot];
+    uint64_t carimbo = 0;
+    int32_t myquality = WT_QUALIDADE_RUIM;
+    double mytimestamp = 0;
+    entradas().read(m_conexao, m_grupo, handle, &celula, &carimbo, &myquality);
+    entradas().convertTime(&carimbo, &mytimestamp);
+    if (myquality != WT_QUALIDADE_BOA)
+        return false;
+    texto = celula.tipo == WT_TEXTO
+                ? QString::fromLatin1(celula.texto, static_cast<qsizetype>(
+                                                        strnlen(celula.texto, sizeof celula.texto)))
+                : QString();
+    return true;
+}
+
+void LigacaoOPC::desconecta() {
+    std::lock_guard lock(m_mutex);
+    if (m_conexao == -1)
+        return;
+    for (int slot : std::as_const(m_ordem))
+        entradas().removeItem(m_conexao, m_grupo, m_handles.value(slot, -1));
+    entradas().removeGroup(m_conexao, m_grupo);
+    entradas().disconnect(m_conexao);
+    m_ordem.clear();
+    m_handles.clear();
+    m_itens = 0;
+    m_conexao = -1;
+}
+
+qint32 LigacaoOPC::myconnectionhandle() const {
+    std::lock_guard lock(m_mutex);
+    return m_conexao;
+}
+
+qint16 LigacaoOPC::mynumselecteditems() const {
+    std::lock_guard lock(m_mutex);
+    return m_itens;
+}
+
+} // namespace zenta

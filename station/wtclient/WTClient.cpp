@@ -1,0 +1,286 @@
+// The tag client library over Modbus TCP (libmodbus). One lock serialises every call: the
+// station reads from its reader thread and writes from the window's thread.
+
+#include "WTClient.h"
+
+#include "EnderecoPLC.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <modbus.h>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zenta::plc::EnderecoItem;
+using zenta::plc::EnderecoServidor;
+
+constexpr int32_t kSemHandle = -1;
+constexpr int32_t kVerdadeiro = -1;
+
+struct Item {
+    std::string nome;
+    EnderecoItem endereco;
+    bool removido = false;
+};
+
+struct Conexao {
+    EnderecoServidor servidor;
+    modbus_t* ctx = nullptr;
+    bool ligada = false;
+    int32_t grupos = 0;
+    std::vector<Item> itens;
+
+    ~Conexao() {
+        if (ctx) {
+            modbus_close(ctx);
+            modbus_free(ctx);
+        }
+    }
+
+    // Opens the link when it is not open (the first call after a loss reconnects).
+    bool liga() {
+        if (ligada)
+            return true;
+        if (!ctx) {
+            ctx = modbus_new_tcp_pi(servidor.host.c_str(), std::to_string(servidor.porta).c_str());
+            if (!ctx)
+                return false;
+            modbus_set_slave(ctx, servidor.unidade);
+            const auto s = static_cast<uint32_t>(servidor.timeoutMs / 1000);
+            const auto us = static_cast<uint32_t>(servidor.timeoutMs % 1000) * 1000;
+            modbus_set_response_timeout(ctx, s, us);
+            modbus_set_byte_timeout(ctx, s, us);
+        }
+        ligada = modbus_connect(ctx) == 0;
+        if (!ligada)
+            modbus_close(ctx);
+        return ligada;
+    }
+
+    // After a failed exchange the link is dropped: a late answer must not be taken for the
+    // answer to the next request.
+    void perde() {
+        if (ctx)
+            modbus_close(ctx);
+        ligada = false;
+    }
+
+    const Item* item(int32_t grupo, int32_t handle) const {
+        if (grupo < 1 || grupo > grupos || handle < 1 ||
+            static_cast<std::size_t>(handle) > itens.size())
+            return nullptr;
+        const Item& i = itens[static_cast<std::size_t>(handle) - 1];
+        return i.removido ? nullptr : &i;
+    }
+};
+
+std::mutex g_mutex;
+std::map<int32_t, std::unique_ptr<Conexao>> g_conexoes;
+int32_t g_proximaConexao = 1;
+
+Conexao* conexao(int32_t handle) {
+    const auto it = g_conexoes.find(handle);
+    return it == g_conexoes.end() ? nullptr : it->second.get();
+}
+
+uint64_t agoraFileTime() {
+    using namespace std::chrono;
+    const auto desde1970 =
+        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    return static_cast<uint64_t>(desde1970) + 116444736000000000ULL;
+}
+
+// The integer a text holds, blanks around it allowed; nothing otherwise.
+bool inteiro(const char* texto, long& valor) {
+    if (!texto)
+        return false;
+    char* fim = nullptr;
+    errno = 0;
+    valor = std::strtol(texto, &fim, 10);
+    if (fim == texto || errno != 0)
+        return false;
+    while (*fim == ' ')
+        ++fim;
+    return *fim == '\0';
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t ConnectOPC(const char* /*maquina*/, const char* servidor, int32_t /*buffer*/) {
+    if (!servidor)
+        return kSemHandle;
+    auto endereco = EnderecoServidor::parse(servidor);
+    if (!endereco)
+        return kSemHandle;
+    std::lock_guard lock(g_mutex);
+    auto c = std::make_unique<Conexao>();
+    c->servidor = std::move(*endereco);
+    if (!c->liga())
+        return kSemHandle;
+    const int32_t handle = g_proximaConexao++;
+    g_conexoes.emplace(handle, std::move(c));
+    return handle;
+}
+
+int32_t AddOPCGroup(int32_t handle, const char* /*grupo*/, int32_t* /*taxa*/,
+                    float* /*banda_morta*/) {
+    std::lock_guard lock(g_mutex);
+    Conexao* c = conexao(handle);
+    return c ? ++c->grupos : kSemHandle;
+}
+
+int32_t AddOPCItem(int32_t handle, int32_t grupo, const char* nome) {
+    if (!nome)
+        return kSemHandle;
+    const auto endereco = EnderecoItem::parse(nome);
+    std::lock_guard lock(g_mutex);
+    Conexao* c = conexao(handle);
+    if (!c || !endereco || grupo < 1 || grupo > c->grupos)
+        return kSemHandle;
+    c->itens.push_back({nome, *endereco, false});
+    return static_cast<int32_t>(c->itens.size());
+}
+
+int32_t ReadOPCItem(int32_t handle, int32_t grupo, int32_t item, WTVariant* valor,
+                    uint64_t* carimbo, int32_t* qualidade) {
+    std::lock_guard lock(g_mutex);
+    if (qualidade)
+        *qualidade = WT_QUALIDADE_RUIM;
+    Conexao* c = conexao(handle);
+    const Item* i = c ? c->item(grupo, item) : nullptr;
+    if (!i || !c->liga())
+        return 0;
+    const int endereco = i->endereco.endereco;
+    long lido = 0;
+    int rc = -1;
+    if (i->endereco.bit()) {
+        uint8_t bit = 0;
+        rc = i->endereco.area == EnderecoItem::Area::Bobina
+                 ? modbus_read_bits(c->ctx, endereco, 1, &bit)
+                 : modbus_read_input_bits(c->ctx, endereco, 1, &bit);
+        lido = bit ? 1 : 0;
+    } else {
+        uint16_t registro = 0;
+        rc = i->endereco.area == EnderecoItem::Area::Holding
+                 ? modbus_read_registers(c->ctx, endereco, 1, &registro)
+                 : modbus_read_input_registers(c->ctx, endereco, 1, &registro);
+        lido = registro;
+    }
+    if (rc != 1) {
+        c->perde();
+        return 0;
+    }
+    if (valor) {
+        valor->tipo = WT_TEXTO;
+        std::snprintf(valor->texto, sizeof valor->texto, "%ld", lido);
+    }
+    if (carimbo)
+        *carimbo = agoraFileTime();
+    if (qualidade)
+        *qualidade = WT_QUALIDADE_BOA;
+    return kVerdadeiro;
+}
+
+int32_t ConvertFileTimeToVBDate(const uint64_t* carimbo, double* data) {
+    if (!carimbo || !data || *carimbo < 116444736000000000ULL)
+        return 0;
+    const auto segundos = static_cast<time_t>((*carimbo - 116444736000000000ULL) / 10000000ULL);
+    tm local{};
+    localtime_r(&segundos, &local);
+    const double fracao =
+        static_cast<double>((*carimbo - 116444736000000000ULL) % 10000000ULL) / 1e7;
+    *data = (static_cast<double>(segundos + local.tm_gmtoff) + fracao) / 86400.0 + 25569.0;
+    return kVerdadeiro;
+}
+
+int32_t WriteOPCItem(int32_t handle, int32_t grupo, int32_t item, const WTVariant* valor,
+                     int32_t /*assincrono*/) {
+    long numero = 0;
+    if (!valor || valor->tipo != WT_TEXTO ||
+        !inteiro(std::string(valor->texto, strnlen(valor->texto, sizeof valor->texto)).c_str(),
+                 numero) ||
+        numero < -32768 || numero > 65535)
+        return 0;
+    std::lock_guard lock(g_mutex);
+    Conexao* c = conexao(handle);
+    const Item* i = c ? c->item(grupo, item) : nullptr;
+    if (!i || i->endereco.somenteLeitura() || !c->liga())
+        return 0;
+    const int rc = i->endereco.bit()
+                       ? modbus_write_bit(c->ctx, i->endereco.endereco, numero != 0)
+                       : modbus_write_register(c->ctx, i->endereco.endereco,
+                                               static_cast<uint16_t>(numero & 0xFFFF));
+    if (rc != 1) {
+        c->perde();
+        return 0;
+    }
+    return kVerdadeiro;
+}
+
+int32_t RemoveOPCItem(int32_t handle, int32_t grupo, int32_t item) {
+    std::lock_guard lock(g_mutex);
+    Conexao* c = conexao(handle);
+    if (!c || !c->item(grupo, item))
+        return 0;
+    c->itens[static_cast<std::size_t>(item) - 1].removido = true;
+    return kVerdadeiro;
+}
+
+int32_t RemoveOPCGroup(int32_t handle, int32_t grupo) {
+    std::lock_guard lock(g_mutex);
+    Conexao* c = conexao(handle);
+    return c && grupo >= 1 && grupo <= c->grupos ? kVerdadeiro : 0;
+}
+
+int32_t DisconnectOPC(int32_t handle) {
+    std::lock_guard lock(g_mutex);
+    return g_conexoes.erase(handle) ? kVerdadeiro : 0;
+}
+
+int32_t NumberOfOPCItems(int32_t handle) {
+    std::lock_guard lock(g_mutex);
+    const Conexao* c = conexao(handle);
+    if (!c)
+        return 0;
+    int32_t n = 0;
+    for (const Item& i : c->itens)
+        n += i.removido ? 0 : 1;
+    return n;
+}
+
+int32_t GetOPCItemName(int32_t handle, int32_t indice, char* nome, int32_t tamanho) {
+    if (!nome || tamanho <= 0)
+        return 0;
+    std::lock_guard lock(g_mutex);
+    const Conexao* c = conexao(handle);
+    nome[0] = '\0';
+    if (!c || indice < 0)
+        return 0;
+    int32_t n = 0;
+    for (const Item& i : c->itens) {
+        if (i.removido)
+            continue;
+        if (n++ == indice) {
+            const std::size_t max = static_cast<std::size_t>(tamanho) - 1;
+            const std::size_t len = std::min(max, i.nome.size());
+            std::memcpy(nome, i.nome.data(), len);
+            nome[len] = '\0';
+            return kVerdadeiro;
+        }
+    }
+    return 0;
+}
+
+} // extern "C"

@@ -1,0 +1,65 @@
+/* The tag client library: the PLC's data as named items, reached over Modbus TCP. The station
+ * loads it at run time (WTClient.so) and resolves these entry points by name.
+ *
+ * Handles are 32-bit; -1 is "no handle" (a server that cannot be reached, an unknown
+ * connection, an item name that addresses nothing). Booleans are 32-bit, -1 for true.
+ * Texts are NUL-terminated 8-bit buffers. Every call may come from any thread: the library
+ * serialises them. A lost link is opened again by the next call that needs it; a call that
+ * fails says so by its result and, for reads, by a bad quality word. No call raises.
+ *
+ * Server name:  modbus-tcp://host[:port][/unit][?timeout=ms]   (port 502, unit 1, 1000 ms)
+ * Item names:   HRn holding register n, IRn input register, COn coil, DIn discrete input;
+ *               a suffix [k] addresses n + k (HR200[3] is holding register 203). Input
+ *               registers and discrete inputs are read only.
+ */
+#ifndef ZENTA_WTCLIENT_H
+#define ZENTA_WTCLIENT_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(WTCLIENT_BUILD)
+#define WTCLIENT_API __attribute__((visibility("default")))
+#else
+#define WTCLIENT_API
+#endif
+
+/* The value of an item: empty, or a text (a register's value in decimal, a coil's 0 or 1). */
+enum { WT_VAZIO = 0, WT_TEXTO = 8 };
+#define WT_TEXTO_MAX 64
+typedef struct WTVariant {
+    int32_t tipo;
+    char texto[WT_TEXTO_MAX];
+} WTVariant;
+
+/* Quality words of a read. */
+enum { WT_QUALIDADE_RUIM = 0, WT_QUALIDADE_BOA = 192 };
+
+WTCLIENT_API int32_t ConnectOPC(const char* maquina, const char* servidor, int32_t buffer);
+WTCLIENT_API int32_t AddOPCGroup(int32_t conexao, const char* grupo, int32_t* taxa,
+                                 float* banda_morta);
+WTCLIENT_API int32_t AddOPCItem(int32_t conexao, int32_t grupo, const char* item);
+/* Fills the value, the time stamp (100 ns since 1601, UTC) and the quality; on failure the
+ * value is left as it was, the quality is bad and the result 0. */
+WTCLIENT_API int32_t ReadOPCItem(int32_t conexao, int32_t grupo, int32_t item, WTVariant* valor,
+                                 uint64_t* carimbo, int32_t* qualidade);
+/* A time stamp as a date of days since 30/12/1899, local time. */
+WTCLIENT_API int32_t ConvertFileTimeToVBDate(const uint64_t* carimbo, double* data);
+/* Writes the integer value of the text; -1 when written, 0 otherwise. */
+WTCLIENT_API int32_t WriteOPCItem(int32_t conexao, int32_t grupo, int32_t item,
+                                  const WTVariant* valor, int32_t assincrono);
+WTCLIENT_API int32_t RemoveOPCItem(int32_t conexao, int32_t grupo, int32_t item);
+WTCLIENT_API int32_t RemoveOPCGroup(int32_t conexao, int32_t grupo);
+WTCLIENT_API int32_t DisconnectOPC(int32_t conexao);
+/* The items added to the connection and not removed, and their names by 0-based index. */
+WTCLIENT_API int32_t NumberOfOPCItems(int32_t conexao);
+WTCLIENT_API int32_t GetOPCItemName(int32_t conexao, int32_t indice, char* nome, int32_t tamanho);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

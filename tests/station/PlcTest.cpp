@@ -1,0 +1,174 @@
+// The tag client library and its addresses, against the PLC simulator over loopback.
+
+#include "station/ClienteOPC.h"
+#include "station/ThreadLeitura.h"
+#include "station/wtclient/EnderecoPLC.h"
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+
+using namespace zenta;
+using zenta::plc::EnderecoItem;
+using zenta::plc::EnderecoServidor;
+
+namespace {
+
+quint16 portaLivre() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+struct CasoItem {
+    const char* nome;
+    bool valido;
+    EnderecoItem::Area area;
+    int endereco;
+};
+
+class NomeDeItem : public ::testing::TestWithParam<CasoItem> {};
+
+TEST_P(NomeDeItem, AddressesTheRegisterThePlcProgrammerMeans) {
+    const CasoItem& c = GetParam();
+    const auto item = EnderecoItem::parse(c.nome);
+    ASSERT_EQ(item.has_value(), c.valido);
+    if (item) {
+        EXPECT_EQ(item->area, c.area);
+        EXPECT_EQ(item->endereco, c.endereco);
+    }
+}
+
+using A = EnderecoItem::Area;
+INSTANTIATE_TEST_SUITE_P(
+    Nomes, NomeDeItem,
+    ::testing::Values(
+        CasoItem{"HR100", true, A::Holding, 100}, CasoItem{"hr200[7]", true, A::Holding, 207},
+        CasoItem{"CO10", true, A::Bobina, 10}, CasoItem{"DI3", true, A::EntradaDiscreta, 3},
+        CasoItem{"IR65535", true, A::Entrada, 65535}, CasoItem{"HR65535[1]", false, A::Holding, 0},
+        CasoItem{"HR65536", false, A::Holding, 0}, CasoItem{"HR", false, A::Holding, 0},
+        CasoItem{"HR10[", false, A::Holding, 0}, CasoItem{"HR10[2]x", false, A::Holding, 0},
+        CasoItem{"XX10", false, A::Holding, 0}, CasoItem{"", false, A::Holding, 0}),
+    [](const ::testing::TestParamInfo<CasoItem>& caso) {
+        std::string nome;
+        for (const char* p = caso.param.nome; *p; ++p)
+            nome += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return (nome.empty() ? std::string("vazio") : nome) + "_" + std::to_string(caso.index);
+    });
+
+TEST(NomeDoServidor, HostPortUnitAndTimeOut) {
+    const auto completo = EnderecoServidor::parse("modbus-tcp://plc-1.fabrica:1502/3?timeout=250");
+    ASSERT_TRUE(completo);
+    EXPECT_EQ(completo->host, "plc-1.fabrica");
+    EXPECT_EQ(completo->porta, 1502);
+    EXPECT_EQ(completo->unidade, 3);
+    EXPECT_EQ(completo->timeoutMs, 250);
+    const auto curto = EnderecoServidor::parse("MODBUS-TCP://10.0.0.5");
+    ASSERT_TRUE(curto);
+    EXPECT_EQ(curto->porta, 502);
+    EXPECT_EQ(curto->unidade, 1);
+    for (const char* ruim : {"", "10.0.0.5:502", "modbus-tcp://", "modbus-tcp://h:0",
+                             "modbus-tcp://h:70000", "modbus-tcp://h/256", "modbus-tcp://h?x=1",
+                             "modbus-tcp://h o/1", "modbus-tcp://h:502/1 "})
+        EXPECT_FALSE(EnderecoServidor::parse(ruim)) << ruim;
+}
+
+TEST(ItemDeDados, AnIntegerCodeAddsItsCharacter) {
+    const struct {
+        const char* texto;
+        bool aceito;
+        const char* resultado;
+    } casos[] = {{"65", true, "xA"}, {"", true, "x"},       {"0", true, "x"},
+                 {"A", false, "x"},  {"70000", false, "x"}, {"-1", false, "x"}};
+    for (const auto& c : casos) {
+        QString caixa = QStringLiteral("x");
+        EXPECT_EQ(TThreadLeitura::acrescentaCaractere(caixa, QString::fromLatin1(c.texto)),
+                  c.aceito)
+            << c.texto;
+        EXPECT_EQ(caixa, QString::fromLatin1(c.resultado)) << c.texto;
+    }
+}
+
+// The library against a simulated PLC that hands no box: plain reads and writes.
+class ClienteTags : public ::testing::Test {
+protected:
+    void SetUp() override { BibliotecaOPC::carrega(); }
+
+    void TearDown() override {
+        for (const auto& p : m_plcs) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+    QProcess* plc(quint16 porta, const QStringList& extra = {}) {
+        auto& p = m_plcs.emplace_back(std::make_unique<QProcess>());
+        p->setProgram(QStringLiteral(ZENTA_SIM_DIR "/zenta-sim-plc"));
+        p->setArguments(QStringList{QStringLiteral("--port"), QString::number(porta)} + extra);
+        p->start();
+        EXPECT_TRUE(p->waitForReadyRead(5000)); // listening
+        return p.get();
+    }
+    static QString url(quint16 porta, const char* resto = "/1") {
+        return QStringLiteral("modbus-tcp://127.0.0.1:%1").arg(porta) + QLatin1String(resto);
+    }
+
+    std::vector<std::unique_ptr<QProcess>> m_plcs;
+};
+
+TEST_F(ClienteTags, ReadsAndWritesTheRegistersItsItemsName) {
+    const quint16 porta = portaLivre();
+    plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    LigacaoOPC l;
+    ASSERT_TRUE(l.conecta(url(porta)));
+    EXPECT_TRUE(l.adicionaItem(QStringLiteral("HR11"), 99));
+    EXPECT_TRUE(l.adicionaItem(QStringLiteral("HR100[3]"), 3));
+    EXPECT_FALSE(l.adicionaItem(QStringLiteral("XX1"), 4));
+    EXPECT_EQ(l.listaItens(), (QStringList{"HR11", "HR100[3]"}));
+    EXPECT_EQ(l.mynumselecteditems(), 3);
+
+    l.escreve(99, QStringLiteral("7"));
+    l.escreve(3, QStringLiteral("A")); // not an integer: nothing is written
+    QString valor;
+    ASSERT_TRUE(l.le(99, valor));
+    EXPECT_EQ(valor, "7");
+    ASSERT_TRUE(l.le(3, valor));
+    EXPECT_EQ(valor, "0");
+    EXPECT_FALSE(l.le(4, valor)); // the refused item has no handle
+
+    l.desconecta();
+    EXPECT_EQ(l.myconnectionhandle(), -1);
+    EXPECT_EQ(l.mynumselecteditems(), 0);
+    const quint64 chamadas = BibliotecaOPC::chamadas();
+    l.desconecta(); // not connected: no call
+    EXPECT_FALSE(l.le(99, valor));
+    EXPECT_EQ(BibliotecaOPC::chamadas(), chamadas);
+}
+
+TEST_F(ClienteTags, FailuresAreResultsAndTheNextCallReconnects) {
+    const quint16 porta = portaLivre();
+    LigacaoOPC ausente;
+    EXPECT_FALSE(ausente.conecta(url(porta)));
+    EXPECT_FALSE(LigacaoOPC().conecta(QStringLiteral("opc://servidor")));
+
+    // A PLC that takes the connection and never answers: bad quality within the time-out.
+    auto mudo = plc(
+        porta, {QStringLiteral("--mute"), QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    LigacaoOPC l;
+    ASSERT_TRUE(l.conecta(url(porta, "/1?timeout=200")));
+    ASSERT_TRUE(l.adicionaItem(QStringLiteral("HR11"), 99));
+    QString valor = QStringLiteral("anterior");
+    EXPECT_FALSE(l.le(99, valor));
+    EXPECT_EQ(valor, "anterior");
+    mudo->kill();
+    mudo->waitForFinished();
+    EXPECT_FALSE(l.le(99, valor)); // nobody there: refused
+
+    // The PLC is back: the next call opens the link again.
+    plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    l.escreve(99, QStringLiteral("1"));
+    ASSERT_TRUE(l.le(99, valor));
+    EXPECT_EQ(valor, "1");
+}
+
+} // namespace
