@@ -1,0 +1,1 @@
+-- Reserved for the pre-label and order resolution step; empty until it lands.
