@@ -115,7 +115,10 @@ QString resolucaoDaEstacao() {
     q.bind(QStringLiteral("codigo_empresa"), RetornaEmpresa().toInt());
     q.bind(QStringLiteral("estacao"), RetornaNomeEstacao());
     q.open();
-    return q.eof() ? QStringLiteral("1") : q.value(0).toString();
+    // An empty setting is the default resolution too: no template at all would print
+    // nothing and still count as printed.
+    const QString resolucao = q.eof() ? QString() : q.value(0).toString().trimmed();
+    return resolucao.isEmpty() ? QStringLiteral("1") : resolucao;
 }
 
 // The value converted to the parameter's type; false when it does not convert.

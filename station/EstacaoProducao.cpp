@@ -1,6 +1,7 @@
 #include "EstacaoProducao.h"
 
 #include "Codepage1252.h"
+#include "EtiquetasEstacao.h"
 #include "GradeProducao.h"
 #include "ThreadLeitura.h"
 #include "db/ConnectionSettings.h"
@@ -47,7 +48,12 @@ template <class F> void naThreadDaEstacao(EstacaoProducao* estacao, F&& fn) {
 } // namespace
 
 EstacaoProducao::EstacaoProducao(QObject* parent)
-    : QObject(parent), m_grade(new GradeProducao(this)) {
+    : QObject(parent), m_grade(new GradeProducao(this)),
+      m_etiquetas(std::make_unique<EtiquetasEstacao>(this)) {
+    setImpressaoErro([this](int qtd, double idioma, const QString& numero) {
+        return m_etiquetas->ImpressaoErro(qobject_cast<TThreadLeitura*>(QThread::currentThread()),
+                                          qtd, idioma, numero);
+    });
     m_timer.setInterval(1500000);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         // Every 25 minutes an Asuan line stops and starts again with a new thread.

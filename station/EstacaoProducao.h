@@ -13,9 +13,11 @@
 #include <QVariantMap>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace zenta {
 
+class EtiquetasEstacao;
 class GradeProducao;
 class TThreadLeitura;
 
@@ -77,6 +79,8 @@ public:
     bool ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa);
     // Installed by the label layer; without it no error label is printed.
     void setImpressaoErro(std::function<bool(int, double, const QString&)> imprime);
+    // The station's label runs: window steps, messages and the threads they run on.
+    EtiquetasEstacao& etiquetas() const { return *m_etiquetas; }
     // Shows an error box (mensagemErro) and returns once the operator closed it; another
     // thread waits for that. Without a window it returns at once.
     void mostraErro(const QString& mensagem);
@@ -139,6 +143,8 @@ Q_SIGNALS:
     void advertencia(const QString& mensagem);
     // Asks the window to show an error box (error icon, OK button); shown modally.
     void mensagemErro(const QString& mensagem);
+    // Asks the window to show a label message (ExibirMensagemPadrao); a label run waits.
+    void mensagemPadrao(const QString& mensagem, int tamanhoFonte, bool tocarSom);
 
 private:
     void iniciaThread();
@@ -167,6 +173,7 @@ private:
     QList<Registro> m_todasAplipack;
     QList<Registro> m_todasTorfresma;
     std::function<bool(int, double, const QString&)> m_impressaoErro;
+    std::unique_ptr<EtiquetasEstacao> m_etiquetas;
 
     QPointer<QTcpSocket> m_cliente;
     QPointer<QTcpServer> m_servidor;

@@ -1,5 +1,6 @@
 #include "ThreadLeitura.h"
 
+#include "RegistroCaixa.h"
 #include "StringCaixa.h"
 
 #include "LeitorBalanca.h"
@@ -30,8 +31,12 @@ QString textoDoRegistro(const QString& texto) {
 
 } // namespace
 
+QList<TThreadLeitura::Passo> TThreadLeitura::passosPadrao() {
+    return {RegistraCaixa};
+}
+
 QList<TThreadLeitura::Passo>& TThreadLeitura::passosDaCaixa() {
-    static QList<Passo> passos;
+    static QList<Passo> passos = passosPadrao();
     return passos;
 }
 

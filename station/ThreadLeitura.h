@@ -59,6 +59,18 @@ public:
     double FPeso = 0, FPesoUN = 0, vPesoPadraoReal = 0, vIdProcesso = 0, vEmpresa = 0;
     // The current row of Q_LinhaProducao (the box's line).
     Registro linhaProducao;
+
+    // ---- box context of the resolution, weight and lot steps, read by the registration
+    // The current row of Q_DetalhesProduto (product and order item of the box).
+    Registro detalhesProduto;
+    QString Operacao, Origem, v_origem, operacao_lote;
+    QVariant codigo_almoxarifado, parametro_lote, numero_lote, data_impressa, p_data;
+    int generica = 0;
+    bool reprocessa = false, reclassifica = false, reimpressao = false, utilizaControlePC = false;
+    double p_tara = 0, tara_embalagem = 0, peso_embalagem_externa = 0, taraAgregada = 0;
+    double p_pesoCarretilha = 0, p_pesoGancheira = 0, peso_embalagem_agregado = 0;
+    double peso_minimo = 0, peso_maximo = 0;
+    QString v_especieMovimento, v_especieReprocessamento, v_especieReclassificacao;
     // Set by the registration step once the box is registered and its label requested.
     bool caixaRegistrada = false;
 
@@ -76,6 +88,8 @@ public:
     // the station are added here as they are built.
     using Passo = std::function<void(TThreadLeitura&)>;
     static QList<Passo>& passosDaCaixa();
+    // The station's own steps, in cycle order (tests put them back after replacing some).
+    static QList<Passo> passosPadrao();
 
     // ---- helpers the steps use
     // The statement text of the window's query `nome` (CriaQuerys).
