@@ -115,13 +115,14 @@ int main(int argc, char** argv) {
         ":peso peso from zenta_ven.produto p where p.sequencial_produto = :sequencial_produto', "
         "1, 1, '^XA^FO40,30^A0N,40,40^FD<<DESCRICAO>>^FS^FO40,90^FD<<PESO>> kg^FS"
         "^FO40,150^BCN,100,Y,N,N^FD<<NUMERO_CAIXA>>^FS^XZ')"));
-    executa(QStringLiteral("INSERT INTO zenta_mat.material (codigo_material, id_layout_exp) "
-                           "VALUES (1, 1)"));
+    executa(
+        QStringLiteral("INSERT INTO zenta_mat.material (codigo_material, descricao, id_layout_exp) "
+                       "VALUES (1, 'Acabado', 1)"));
     executa(QStringLiteral("INSERT INTO zenta_ven.produto (sequencial_produto, codigo_produto, "
                            "descricao, tara_producao, codigo_material) VALUES (1, 100101, "
                            "'Picanha', 0.45, 1)"));
     executa(QStringLiteral("INSERT INTO zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, "
-                           "id_tabela_pcp, sequencial_produto, quantidade_produzir, "
+                           "id_tabela_pcp, sequencial_produto, quantidade, "
                            "tipo_unidade_medida, situacao) VALUES (1, 1, 1, 1000000000, 'U', "
                            "'A')"));
     {

@@ -654,6 +654,7 @@ void registerSqliteFunctions(sqlite3* handle, const QString& user) {
                         .arg(QLatin1String(f.name), QString::fromUtf8(sqlite3_errmsg(handle))));
         }
     }
+    registerSqliteFuncoesProducao(handle);
 }
 
 } // namespace zenta::db

@@ -15,4 +15,8 @@ namespace zenta::db {
 // database user function returns.
 void registerSqliteFunctions(sqlite3* handle, const QString& user);
 
+// The host functions of the station's order and lot statements (SqliteFuncoesProducao.cpp);
+// registerSqliteFunctions calls it.
+void registerSqliteFuncoesProducao(sqlite3* handle);
+
 } // namespace zenta::db

@@ -1,6 +1,7 @@
 // The statement texts of the station window's queries. The reader thread copies the ones it
 // runs (CriaQuerys); every text goes through the dialect translation when it runs.
 
+#include "ConsultasCaixa.h"
 #include "EstacaoProducao.h"
 
 #include <QHash>
@@ -218,6 +219,7 @@ QHash<QString, QString> criaConsultas() {
                        " AND PB.ESTACAO = :NOME_ESTACAO"
                        " GROUP BY PBI.PORTA) TMP"
                        " ORDER BY 1"));
+    insereConsultasCaixa(c);
     return c;
 }
 

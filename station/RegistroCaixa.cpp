@@ -32,6 +32,13 @@ QVariant detalhe(const TThreadLeitura& t, const char* coluna) {
     return t.detalhesProduto.value(QString::fromLatin1(coluna));
 }
 
+// The box's order: the ORDEM_PRODUCAO parameter of Q_DetalhesProduto.
+QVariant ordemDaCaixa(const TThreadLeitura& t) {
+    if (t.ordem_producao > 0)
+        return t.ordem_producao;
+    return numeroOuNulo(detalhe(t, "ID_TABELA_PCP"));
+}
+
 double idiomaDaCaixa(const TThreadLeitura& t) {
     return t.idioma != 0 ? t.idioma : t.idioma_padrao;
 }
@@ -147,7 +154,7 @@ void RegistraCaixa(TThreadLeitura& t) {
         q.bind(QStringLiteral("tara_total"), t.p_tara);
         q.bind(QStringLiteral("reprocessa"), t.reprocessa ? 1 : 0);
         q.bind(QStringLiteral("reimpressao"), t.reimpressao ? 1 : 0);
-        q.bind(QStringLiteral("codigo_almoxarifado"), numeroOuNulo(t.codigo_almoxarifado));
+        q.bind(QStringLiteral("codigo_almoxarifado"), t.codigo_almoxarifado);
         q.bind(QStringLiteral("tara_embalagem"), t.tara_embalagem);
         q.bind(QStringLiteral("tara_caixa"), t.peso_embalagem_externa);
         q.bind(QStringLiteral("data_etiqueta"), DataHoraServidor());
@@ -158,10 +165,10 @@ void RegistraCaixa(TThreadLeitura& t) {
                                            : QVariant(detalhe(t, "SEXO").toString()));
         q.bind(QStringLiteral("origem"), t.Origem);
         q.bind(QStringLiteral("nome_terminal"), t.estacao()->nomeEstacao());
-        q.bind(QStringLiteral("id_tabela_pcp"), numeroOuNulo(detalhe(t, "ID_TABELA_PCP")));
+        q.bind(QStringLiteral("id_tabela_pcp"), ordemDaCaixa(t));
         q.bind(QStringLiteral("id_item_tabela_pcp"),
                numeroOuNulo(detalhe(t, "ID_ITEM_TABELA_PCP")));
-        q.bind(QStringLiteral("id_parametro_lote"), numeroOuNulo(t.parametro_lote));
+        q.bind(QStringLiteral("id_parametro_lote"), t.parametro_lote);
         q.bind(QStringLiteral("id_linha_producao"), t.vLinhaProducao);
         q.bind(QStringLiteral("codigo_sif"), QString::number(t.estacao()->codigoSIF.load()));
         q.bind(QStringLiteral("id_ordem_venda"), numeroOuNulo(detalhe(t, "ID_ORDEM_VENDA")));
@@ -188,7 +195,7 @@ void VerificaQuantidadeProduzida(TThreadLeitura& t) {
     const QVariant item = detalhe(t, "ID_ITEM_TABELA_PCP");
     db::Query q;
     q.add(QStringLiteral(
-        "select /*PRG# 4902*/ nvl(i.quantidade_produzir, 0) quantidade_produzir, "
+        "select /*PRG# 4902*/ nvl(i.quantidade, 0) quantidade_produzir, "
         "nvl(i.tipo_unidade_medida, 'U') tipo_unidade_medida, "
         "(select count(*) from zenta_pcp.lote_entrada le where le.id_item_tabela_pcp = "
         "i.id_item_tabela_pcp and le.producao = 1) caixas, "
@@ -232,13 +239,13 @@ labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QStri
     e.codigoCliente = e.codigoProdutoSimilar = e.sequencialProdutoSimilar = e.idLocalProducao =
         e.idLoteAnteriorRep = QVariant();
     e.dataProducao = t.data_producao.toDateTime();
-    e.dataImpressa = t.p_data.toDateTime();
+    e.dataImpressa = QDateTime(t.p_data, QTime(0, 0));
     e.OrdemProducaoGenerica = t.generica == 0;
     e.utilizaRendimento = t.utiliza_rendimento.toInt() == 1;
     e.origemProcessoLinha = t.v_origem;
     e.operacaoProcessoTela = t.Operacao;
     bool loteNumero = false;
-    const double lote = t.numero_lote.toString().toDouble(&loteNumero);
+    const double lote = t.numero_lote.toDouble(&loteNumero);
     e.numeroLote = loteNumero ? lote : 0;
     e.pesoLiquido = t.Peso_Gravar;
     e.pesoPadraoReal = t.vPesoPadraoReal;
@@ -253,7 +260,7 @@ labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QStri
     e.pesoMinimo = t.peso_minimo;
     e.pesoMaximo = t.peso_maximo;
     e.codigoSif = QString::number(t.estacao()->codigoSIF.load());
-    e.idParametroLote = t.parametro_lote.toDouble();
+    e.idParametroLote = t.parametro_lote;
     e.tipoEmbalagem = 1;
     e.tipoMovimento = parametros.value(QStringLiteral("PRODUCAO")).toDouble();
     if (t.operacao_lote == QLatin1String("RP") || t.reprocessa) {
@@ -284,11 +291,11 @@ labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QStri
     e.dataAbate = deAbate && !dataAbate.isNull() ? QVariant(dataAbate.toDate()) : QVariant();
     const int diasCongelamento = detalhe(t, "DIAS_CONGELAMENTO").toInt();
     e.dataCongelamento = deAbate && diasCongelamento > 0
-                             ? QVariant(t.p_data.toDateTime().addDays(diasCongelamento))
+                             ? QVariant(QDateTime(t.p_data.addDays(diasCongelamento), QTime(0, 0)))
                              : QVariant();
     e.sexo = deAbate ? detalhe(t, "SEXO") : QVariant();
     e.idOrdemVenda = detalhe(t, "ID_ORDEM_VENDA");
-    e.idTabelaPcp = detalhe(t, "ID_TABELA_PCP");
+    e.idTabelaPcp = ordemDaCaixa(t);
     e.idItemTabelaPcp = detalhe(t, "ID_ITEM_TABELA_PCP");
     e.sequencialProduto = detalhe(t, "SEQUENCIAL_PRODUTO").toDouble();
     e.codigoProduto = detalhe(t, "CODIGO_PRODUTO").toString();
@@ -341,7 +348,7 @@ double BuscaLayout(TThreadLeitura& t) {
             "i.id_layout_exp end is not null"));
         q.bind(QStringLiteral("layout_reprocesso"),
                reprocesso ? QStringLiteral("S") : QStringLiteral("N"));
-        q.bind(QStringLiteral("id_tabela_pcp"), numeroOuNulo(detalhe(t, "ID_TABELA_PCP")));
+        q.bind(QStringLiteral("id_tabela_pcp"), ordemDaCaixa(t));
         q.bind(QStringLiteral("codigo_produto"), numeroOuNulo(detalhe(t, "CODIGO_PRODUTO")));
         q.open();
         if (!q.eof())

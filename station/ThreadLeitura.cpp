@@ -9,6 +9,7 @@
 #include "plugin/ErrorHandler.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 namespace zenta {
 
@@ -32,12 +33,26 @@ QString textoDoRegistro(const QString& texto) {
 } // namespace
 
 QList<TThreadLeitura::Passo> TThreadLeitura::passosPadrao() {
-    return {RegistraCaixa};
+    return {&TThreadLeitura::PassoProduto,
+            &TThreadLeitura::PassoPreEtiqueta,
+            &TThreadLeitura::PassoPesoPecas,
+            &TThreadLeitura::PassoDetalhes,
+            &TThreadLeitura::PassoConferencias,
+            &TThreadLeitura::PassoLoteSeparacao,
+            RegistraCaixa};
 }
 
 QList<TThreadLeitura::Passo>& TThreadLeitura::passosDaCaixa() {
     static QList<Passo> passos = passosPadrao();
     return passos;
+}
+
+void TThreadLeitura::executaPassosDaCaixa() {
+    for (const Passo& passo : passosDaCaixa()) {
+        if (!vERRO.isEmpty())
+            return;
+        passo(*this);
+    }
 }
 
 TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
@@ -68,9 +83,27 @@ void TThreadLeitura::Terminate() {
 }
 
 void TThreadLeitura::CriaQuerys() {
-    for (const char* nome :
-         {"Q_LinhaProducao", "Q_Aux", "Q_InsereProducao_Automatica", "PreEtiquetaPorCodigo",
-          "PreEtiquetaPorNumero", "Q_Balanca", "Q_ListaBalanca"})
+    for (const char* nome : {"Q_LinhaProducao",
+                             "Q_Aux",
+                             "Q_InsereProducao_Automatica",
+                             "PreEtiquetaPorCodigo",
+                             "PreEtiquetaPorNumero",
+                             "Q_Balanca",
+                             "Q_ListaBalanca",
+                             "Q_DetalhesProduto",
+                             "Q_OrdemProducao",
+                             "Q_Prioridade_OP",
+                             "Q_OrdemProducaoDefault",
+                             "Q_Tara",
+                             "Q_ValidarEtiqueta",
+                             "Q_DestinoOP",
+                             "Q_LoteSeparacao",
+                             "Q_PreEtiquetaQtdAmostra",
+                             "Q_InsereLoteSeparacao",
+                             "Q_PreEtiqueta",
+                             "Q_AlteraPreEtiqueta",
+                             "Q_BuscaOPAtiva",
+                             "Q_Parametros"})
         m_consultas.insert(QString::fromLatin1(nome),
                            EstacaoProducao::consulta(QString::fromLatin1(nome)));
 }
@@ -86,7 +119,7 @@ void TThreadLeitura::LimparVariaveis() {
     FTemperatura.clear();
     FTipoLinha.clear();
     FPecas.clear();
-    FPeso = 0;
+    FPeso.clear();
     FPesoUN = 0;
     FSequencialProduto.clear();
     FRetorno.clear();
@@ -100,6 +133,14 @@ void TThreadLeitura::LimparVariaveis() {
     vEmpresa = 0;
     layout_padrao = true;
     caixaRegistrada = false;
+    // The rows of the previous box's queries never serve this one.
+    ordem_producao = 0;
+    ordemProducao.clear();
+    detalhesProduto.clear();
+    detalhesProdutoAberto = false;
+    preEtiqueta.clear();
+    destinoOP.clear();
+    loteSeparacao.clear();
     m_estacao->vRetornoComPortLeitor.clear();
     m_estacao->vRetornoComPortBalanca.clear();
 }
@@ -118,6 +159,8 @@ void TThreadLeitura::run() {
         try {
             Aguardando();
             FStringAnterior.clear();
+            vGeradorAleatorio.seed(
+                static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
             const bool guardaAnterior =
                 vEsteira == QLatin1String("Asuan") || vEsteira == QLatin1String("Torfresma");
             while (!Terminated()) {
@@ -161,11 +204,7 @@ void TThreadLeitura::run() {
 }
 
 void TThreadLeitura::processaCaixa() {
-    for (const Passo& passo : passosDaCaixa()) {
-        if (!vERRO.isEmpty())
-            return;
-        passo(*this);
-    }
+    executaPassosDaCaixa();
     // A box that no step registered is not answered as a success: it is recorded as a fault.
     if (vERRO.isEmpty() && !caixaRegistrada)
         erro(Erro::E9999);

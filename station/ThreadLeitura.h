@@ -5,6 +5,7 @@
 #include "peripherals/Balanca.h"
 #include "peripherals/ParametrizacaoPeriferico.h"
 
+#include <QDate>
 #include <QHash>
 #include <QThread>
 #include <QVariant>
@@ -12,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace zenta {
 
@@ -56,21 +58,58 @@ public:
     int vLimite = 0;                       // weighing time, ms
     bool layout_padrao = true;
     QString FCodigoProduto, FNumeroCaixa, FTemperatura, FTipoLinha, FPecas, FSequencialProduto;
-    double FPeso = 0, FPesoUN = 0, vPesoPadraoReal = 0, vIdProcesso = 0, vEmpresa = 0;
+    QString FPeso; // the weight part of the box string, grams
+    double FPesoUN = 0, vPesoPadraoReal = 0, vIdProcesso = 0, vEmpresa = 0;
     // The current row of Q_LinhaProducao (the box's line).
     Registro linhaProducao;
 
-    // ---- box context of the resolution, weight and lot steps, read by the registration
-    // The current row of Q_DetalhesProduto (product and order item of the box).
-    Registro detalhesProduto;
-    QString Operacao, Origem, v_origem, operacao_lote;
-    QVariant codigo_almoxarifado, parametro_lote, numero_lote, data_impressa, p_data;
-    int generica = 0;
-    bool reprocessa = false, reclassifica = false, reimpressao = false, utilizaControlePC = false;
-    double p_tara = 0, tara_embalagem = 0, peso_embalagem_externa = 0, taraAgregada = 0;
-    double p_pesoCarretilha = 0, p_pesoGancheira = 0, peso_embalagem_agregado = 0;
-    double peso_minimo = 0, peso_maximo = 0;
+    // ---- the box's identity, order and dates (pre-label and order steps)
+    QString Operacao, v_origem, Origem; // the line's tipo_processo, and the origin derived
+    double codigo_almoxarifado = 0;
+    bool producao = false, reprocessa = false, reimpressao = false;
+    double generica = 0;
+    double parametro_lote = 0;
+    QString operacao_lote, numero_lote;
+    double tipo_movimento = 0;
+    QVariant data_impressa;
+    QDate p_data;
+    QString sexo;
+    bool utilizaControlePC = false;
+    bool reclassifica = false;
+    // Movement kinds of the box (registration): production, reprocessing, reclassification.
     QString v_especieMovimento, v_especieReprocessamento, v_especieReclassificacao;
+    // The ORDEM_PRODUCAO parameter of Q_DetalhesProduto: the box's order (0 = none).
+    double ordem_producao = 0;
+    // The first row of Q_OrdemProducao (empty when it has none) and the row of
+    // Q_DetalhesProduto (empty when the product has no details for the origin).
+    Registro ordemProducao;
+    Registro detalhesProduto;
+    bool detalhesProdutoAberto = false;
+    // The pre-label row read by the pre-label step (AMOSTRA, DATA_COLETA_AMOSTRA, ...).
+    Registro preEtiqueta;
+    // The company's parameters (Q_Parametros re-opened for vEmpresa) and the production date
+    // the order search used.
+    Registro parametrosEmpresa;
+    QDate vDataProducaoBusca;
+
+    // ---- weights, limits and tare (kg)
+    double peso_minimo = 0, peso_maximo = 0, peca_minima = 0, peca_maxima = 0;
+    double pesopadraoMinimo = 0, pesopadraoMaximo = 0;
+    double p_tara = 0, p_pesoCarretilha = 0, p_pesoGancheira = 0;
+    double peso_embalagem_externa = 0, tara_embalagem = 0, vUtilizaEmbalagemPlastica = 0;
+    double peso_embalagem_agregado = 0, taraAgregada = 0, vTaraTotalRecipiente = 0;
+
+    // ---- separation lot and sample of the box
+    Registro destinoOP;           // the row of Q_DestinoOP (empty: no separation)
+    Registro loteSeparacao;       // the current lot as Q_LoteSeparacao read it
+    double vMediaPesoLiquido = 0; // average box of the lot
+    double vPesoLote = 0;         // lot weight so far
+    double vIdLoteSeparacao = 0;
+    int vSequenciaEtiqueta = 0; // the box's sequence in its lot
+    bool vLoteCheio = false;
+    int vQtdAmostras = 0;           // samples already selected in the lot
+    QList<int> vPosicoesAmostra;    // random sample positions of the current lot
+    std::mt19937 vGeradorAleatorio; // seeded when the thread starts
     // Set by the registration step once the box is registered and its label requested.
     bool caixaRegistrada = false;
 
@@ -88,8 +127,32 @@ public:
     // the station are added here as they are built.
     using Passo = std::function<void(TThreadLeitura&)>;
     static QList<Passo>& passosDaCaixa();
-    // The station's own steps, in cycle order (tests put them back after replacing some).
+    // The station's own steps, in the cycle's order (the list passosDaCaixa starts with).
     static QList<Passo> passosPadrao();
+    // Runs passosDaCaixa on FRetorno on the calling thread, each while vERRO is empty.
+    void executaPassosDaCaixa();
+
+    // ---- the box steps (each runs on the reader thread, only while vERRO is empty)
+    void PassoProduto();       // product code
+    void PassoPreEtiqueta();   // pre-label, line, company, SIF
+    void PassoPesoPecas();     // weight and pieces of the box string
+    void PassoDetalhes();      // operation, origin, storage location, CarregaDetalhesProduto
+    void PassoConferencias();  // pieces, net and standard weight, remaining raw material
+    void PassoLoteSeparacao(); // separation lot and sample
+
+    void CarregaDetalhesProduto(const QString& codigoProduto);
+    void BuscaOrdemProducao(const QString& codigoProduto);
+    void BuscaOrdemPrioridade();
+    void DefineDatasProducao();
+    void CalculaTara();
+    // The production date for the order search: the server's date, or the day before when
+    // the day of the company starts later than the transaction's time ("HH24:MI" texts).
+    static QDate dataProducaoBusca(const QString& horaInicioDia, const QString& horaTransacao,
+                                   const QDate& dataServidor);
+    // The sample positions of a new lot (per positions; the boxes of the lot from
+    // `caixas`; the first box taken as a sample or not).
+    static QList<int> sorteiaPosicoesAmostra(int per, int caixas, int primeira,
+                                             std::mt19937& gerador);
 
     // ---- helpers the steps use
     // The statement text of the window's query `nome` (CriaQuerys).

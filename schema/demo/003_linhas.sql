@@ -63,7 +63,7 @@ SELECT 1000000000 + i,
        CASE WHEN i BETWEEN 21 AND 40 THEN 'A' || (100000 + i) END,
        (i - 1) / 20 + 1,
        (i - 1) % 4 + 1,
-       0,
+       'N',
        sysdate()
   FROM n
  WHERE true

@@ -37,14 +37,13 @@ VALUES (10211, 1021, 1, 'C', NULL, 8, 'CAIXA', 0),
        (10224, 1022, 4, 'C', NULL, 3, ' kg', 0)
 ON CONFLICT DO NOTHING;
 
-INSERT INTO zenta_mat.material (codigo_material, id_layout_exp)
-VALUES (1, 101), (2, 102)
+UPDATE zenta_mat.material SET id_layout_exp = 101
+ WHERE codigo_material = 1 AND id_layout_exp IS NULL;
+INSERT INTO zenta_mat.material (codigo_material, descricao, codigo_almoxarifado, id_layout_exp)
+VALUES (2, 'Produto acabado - etiqueta texto', 10, 102)
 ON CONFLICT DO NOTHING;
-
-UPDATE zenta_ven.produto SET codigo_material = 1
- WHERE sequencial_produto IN (1, 2, 3) AND codigo_material IS NULL;
 UPDATE zenta_ven.produto SET codigo_material = 2
- WHERE sequencial_produto = 4 AND codigo_material IS NULL;
+ WHERE sequencial_produto = 4 AND codigo_material = 1;
 
 INSERT INTO zenta_mat.tipo_movimentacao (codigo_tipo_movimentacao, codigo_especie)
 VALUES (1, 'PRD'), (2, 'REP'), (3, 'RCL')

@@ -168,4 +168,54 @@ TEST_P(HostPackages, DetectedScalePortIsStoredForThatItemOnly) {
                                   {{"PORTA", QStringLiteral("COM6")}}}));
 }
 
+// The production functions the order and lot statements call, as the station calls them.
+TEST_P(HostPackages, OrderAndLotFunctionsGiveTheSameResultsOnBothEngines) {
+    const char* const plantas[] = {
+        "INSERT INTO ZENTA_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO) VALUES (1, 'Caixa', 0.5)",
+        "INSERT INTO ZENTA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+        "ID_EMBALAGEM, TARA_PECA) VALUES (1, 100101, 'P', 1, 0.02)",
+        "INSERT INTO ZENTA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA) VALUES (1, 1)",
+        "INSERT INTO ZENTA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, HORA_INICIO_TURNO, "
+        "HORA_FIM_TURNO) VALUES (2, 1, '00:00', '00:00')",
+        "INSERT INTO ZENTA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, HORA_INICIO_TURNO, "
+        "HORA_FIM_TURNO) VALUES (3, 1, '00:00', '23:59')",
+        "INSERT INTO ZENTA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, "
+        "ID_TABELA_PCP, DATA_INICIO) VALUES (1, 1, SYSDATE)",
+        "INSERT INTO ZENTA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, "
+        "ID_TABELA_PCP, DATA_INICIO, DATA_FECHAMENTO) VALUES (2, 2, SYSDATE, SYSDATE)",
+    };
+    for (const char* sql : plantas)
+        exec(database(), QString::fromUtf8(sql));
+    const struct {
+        const char* expressao;
+        QVariant esperado;
+    } casos[] = {
+        {"ZENTA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.situacao_tabela_pcp(1)", "Iniciada"},
+        {"ZENTA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.situacao_tabela_pcp(2)", "Fechada"},
+        {"ZENTA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.situacao_tabela_pcp(3)", "Não Iniciada"},
+        {"nvl(zenta_pcp.pkg_linha_producao.visualizaOpTurno(1, 10, 'I'), -1)", -1},
+        {"zenta_pcp.pkg_linha_producao.visualizaOpTurno(2, 10, 'I')", 0},
+        {"nvl(zenta_pcp.pkg_linha_producao.visualizaOpTurno(99, 10, 'I'), -1)", -1},
+        {"ZENTA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE(:dia, 100101, 7, '{DATA}/{PRODUTO}/{SEQ}')",
+         "150324/100101/007"},
+        {"ZENTA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE(:dia, 100101, 12, NULL)", "150324-012"},
+        {"zenta_ven.peso_bruto_produto(1, 0, 10, 1, 0)", 0.7},
+        {"zenta_ven.peso_bruto_produto(1, 10, 0, 2, 0.3)", 10.6},
+        {"nvl(zenta_ven.peso_bruto_produto(99, 0, 1, 1, 0), -1)", -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.expressao);
+        Query q(database());
+        q.add(QStringLiteral("SELECT ") + QString::fromUtf8(c.expressao) +
+              QStringLiteral(" V FROM DUAL"));
+        if (QString::fromUtf8(c.expressao).contains(QLatin1String(":dia")))
+            q.bind(QStringLiteral("dia"), kDia);
+        q.open();
+        if (c.esperado.typeId() == QMetaType::Int || c.esperado.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(q.value(0).toDouble(), c.esperado.toDouble());
+        else
+            EXPECT_EQ(q.value(0).toString(), c.esperado.toString());
+    }
+}
+
 ZENTA_ON_BOTH_ENGINES(HostPackages);

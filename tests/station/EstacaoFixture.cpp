@@ -15,6 +15,8 @@ void EstacaoTest::SetUp() {
     DbTest::SetUp();
     if (IsSkipped())
         return;
+    // The cycle's frame is tested with the steps each test gives it.
+    TThreadLeitura::passosDaCaixa().clear();
     estacao = std::make_unique<EstacaoProducao>();
 }
 
@@ -23,7 +25,7 @@ void EstacaoTest::TearDown() {
         estacao->FormClose();
         estacao.reset();
     }
-    TThreadLeitura::passosDaCaixa().clear();
+    TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
     DbTest::TearDown();
 }
 

@@ -220,7 +220,7 @@ TEST_P(LeitorBalanca, SerialScaleWeightCompletesTheBoxString) {
     const auto regs = registros();
     EXPECT_EQ(regs[0].value("STRING_PLC").toString(), kCodigo + QStringLiteral("12345g"));
     EXPECT_EQ(regs[0].value("ID_LINHA_PRODUCAO").toInt(), kLinhaLeitor);
-    // No box step is built yet: the cycle records the box as unregistered.
+    // Without box steps the cycle records the box as unregistered.
     EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9999));
 
     // Stopping closes the devices (the port settings are kept); starting again at once gives

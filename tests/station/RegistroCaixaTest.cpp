@@ -53,8 +53,9 @@ protected:
                                "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (30, 'Caixa', "
                                "'select :numero_caixa numero_caixa, :peso peso from dual', 1, 1, "
                                "'^XA^FD<<NUMERO_CAIXA>>|<<PESO>>^FS^XZ')"));
-        executa(QStringLiteral("INSERT INTO ZENTA_MAT.MATERIAL (CODIGO_MATERIAL, ID_LAYOUT_EXP) "
-                               "VALUES (1, 30)"));
+        executa(QStringLiteral(
+            "INSERT INTO ZENTA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_LAYOUT_EXP) "
+            "VALUES (1, 'Acabado', 30)"));
         executa(QStringLiteral("INSERT INTO ZENTA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, "
                                "CODIGO_PRODUTO, DESCRICAO, TARA_PRODUCAO, CODIGO_MATERIAL) VALUES "
                                "(1, 100101, 'Picanha', 0.45, 1)"));
@@ -73,7 +74,7 @@ protected:
     static void item(const QString& unidade, double quantidade) {
         executa(QStringLiteral("DELETE FROM ZENTA_PCP.ITEM_TABELA_PCP"));
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, "
-                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, QUANTIDADE_PRODUZIR, "
+                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, QUANTIDADE, "
                                "TIPO_UNIDADE_MEDIDA, SITUACAO, ID_IDIOMA) VALUES (:i, 50, 1, :q, "
                                ":u, 'A', 3)"),
                 {{QStringLiteral("i"), kItem},

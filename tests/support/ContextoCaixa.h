@@ -40,7 +40,7 @@ inline void contextoDaPreEtiqueta(TThreadLeitura& t) {
     t.p_tara = q.value(QStringLiteral("TARA_PRODUCAO")).toDouble();
     t.Peso_Gravar = arredonda3(caixa.pesoGramas.toDouble() / 1000.0 - t.p_tara);
     t.data_producao = QDateTime(QDate::currentDate(), QTime(0, 0));
-    t.p_data = t.data_producao;
+    t.p_data = QDate::currentDate();
     t.data_impressa = t.data_producao;
 }
 

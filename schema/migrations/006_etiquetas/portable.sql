@@ -22,7 +22,6 @@ ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN data_impressa TIMESTAMP(0);
 ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN sexo VARCHAR(10);
 ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN origem VARCHAR(2);
 ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN nome_terminal VARCHAR(60);
-ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN id_item_tabela_pcp NUMERIC(12);
 ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN id_parametro_lote NUMERIC(10);
 ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN id_linha_producao NUMERIC(10);
 ALTER TABLE zenta_pcp.lote_entrada ADD COLUMN codigo_sif VARCHAR(10);
@@ -47,27 +46,12 @@ ALTER TABLE zenta_pcp.parametro_numero_etiqueta ADD COLUMN formato_numero_caixa 
 -- "1" 203 dpi, "2" 300 dpi, "3" 600 dpi.
 ALTER TABLE zenta_pcp.parametro_balanca ADD COLUMN resolucao_impressora_zebra VARCHAR(1);
 
--- Order items and the product's material, as far as registration reads them (the order
--- resolution may have created them already).
-CREATE TABLE IF NOT EXISTS zenta_pcp.item_tabela_pcp (
-    id_item_tabela_pcp        NUMERIC(12)    NOT NULL PRIMARY KEY,
-    id_tabela_pcp             NUMERIC(12)    NOT NULL,
-    sequencial_produto        NUMERIC(10)    NOT NULL,
-    quantidade_produzir       NUMERIC(14,3),
-    tipo_unidade_medida       VARCHAR(2),
-    situacao                  VARCHAR(1)     DEFAULT 'A',
-    id_layout_exp             NUMERIC(10),
-    id_layout_exp_reprocesso  NUMERIC(10),
-    id_idioma                 NUMERIC(5)
-);
+-- The label layouts of an order item (normal and reprocessing).
+ALTER TABLE zenta_pcp.item_tabela_pcp ADD COLUMN id_layout_exp NUMERIC(10);
+ALTER TABLE zenta_pcp.item_tabela_pcp ADD COLUMN id_layout_exp_reprocesso NUMERIC(10);
 
-CREATE TABLE IF NOT EXISTS zenta_mat.material (
-    codigo_material      NUMERIC(10)  NOT NULL PRIMARY KEY,
-    codigo_almoxarifado  NUMERIC(10),
-    id_layout_exp        NUMERIC(10)
-);
-
-CREATE TABLE IF NOT EXISTS zenta_mat.tipo_movimentacao (
+-- Stock movement types and their kinds.
+CREATE TABLE zenta_mat.tipo_movimentacao (
     codigo_tipo_movimentacao  NUMERIC(10)  NOT NULL PRIMARY KEY,
     codigo_especie            VARCHAR(10)
 );
@@ -125,15 +109,13 @@ CREATE TABLE zenta_pcp.segunda_via (
     data_criacao           TIMESTAMP(0)
 );
 
-CREATE TABLE zenta_pec.registro_abate (
-    id_registro_abate    NUMERIC(12)  NOT NULL PRIMARY KEY,
-    cracha               VARCHAR(20)  NOT NULL,
-    data_abate           TIMESTAMP(0) NOT NULL,
-    codigo_empresa       NUMERIC(5)   NOT NULL,
-    imprimiu             NUMERIC(1)   DEFAULT 0,
-    segunda_via          NUMERIC(1)   DEFAULT 0,
-    usuario_segunda_via  VARCHAR(30)
-);
+-- Slaughter records as the label marks them printed (by the first four badge characters).
+ALTER TABLE zenta_pec.registro_abate ADD COLUMN cracha VARCHAR(20);
+ALTER TABLE zenta_pec.registro_abate ADD COLUMN data_abate TIMESTAMP(0);
+ALTER TABLE zenta_pec.registro_abate ADD COLUMN codigo_empresa NUMERIC(5);
+ALTER TABLE zenta_pec.registro_abate ADD COLUMN imprimiu NUMERIC(1) DEFAULT 0;
+ALTER TABLE zenta_pec.registro_abate ADD COLUMN segunda_via NUMERIC(1) DEFAULT 0;
+ALTER TABLE zenta_pec.registro_abate ADD COLUMN usuario_segunda_via VARCHAR(30);
 
 CREATE TABLE zenta_pcp.conta_corrente_lote (
     id_conta_corrente_lote  NUMERIC(12)   NOT NULL PRIMARY KEY,
@@ -141,5 +123,3 @@ CREATE TABLE zenta_pcp.conta_corrente_lote (
     data_criacao            TIMESTAMP(0)
 );
 
--- The product's material, which carries the product's default label layout.
-ALTER TABLE zenta_ven.produto ADD COLUMN codigo_material NUMERIC(10);

@@ -2,7 +2,4 @@ CREATE SEQUENCE zenta_pcp.sq_lote_entrada;
 CREATE SEQUENCE zenta_pcp.sq_numero_caixa;
 CREATE SEQUENCE zenta_pcp.sq_lote_entrada_lote_abate;
 
--- A pre-label registers at most one box.
-CREATE INDEX producao_automatica_pre_etiqueta_ix
-    ON zenta_pcp.producao_automatica (id_pre_etiqueta);
 CREATE INDEX lote_entrada_item_ix ON zenta_pcp.lote_entrada (id_item_tabela_pcp);

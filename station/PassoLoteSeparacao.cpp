@@ -1,0 +1,256 @@
+// Box step: the separation lot of the box's destination and the sample decision.
+
+#include "PassosCaixa.h"
+#include "ThreadLeitura.h"
+#include "db/Database.h"
+#include "plugin/RotinasBanco.h"
+
+#include <QLocale>
+
+namespace zenta {
+
+using caixa::nulo;
+using caixa::numero;
+
+QList<int> TThreadLeitura::sorteiaPosicoesAmostra(int per, int caixas, int primeira,
+                                                  std::mt19937& gerador) {
+    QList<int> posicoes;
+    if (per <= 0 || caixas < 0)
+        return posicoes;
+    const int largura = caixas / per;
+    int inferior = primeira + 1;
+    for (int i = 0; i < per; ++i) {
+        int posicao = inferior;
+        if (largura > 0)
+            posicao = std::uniform_int_distribution<int>(inferior, inferior + largura - 1)(gerador);
+        posicoes.append(posicao);
+        inferior = posicao + 2;
+    }
+    return posicoes;
+}
+
+void TThreadLeitura::PassoLoteSeparacao() {
+    const double sequencial = FSequencialProduto.toDouble();
+    db::Query destino;
+    destino.add(consulta(QStringLiteral("Q_DestinoOP")));
+    destino.bind(QStringLiteral("id_tabela_pcp"), ordem_producao);
+    destino.bind(QStringLiteral("sequencial_produto"), sequencial);
+    destinoOP = caixa::primeiraLinha(destino);
+    if (destinoOP.isEmpty() || numero(destinoOP, "UTILIZA_SEPARACAO_LOTE") != 1)
+        return;
+
+    // Reading the lot and writing it are one step for all stations: the lot weight, the
+    // day's lot sequence and the open lot of a product never depend on who wrote last.
+    QSqlDatabase banco = db::ConnectionRegistry::database();
+    db::Transaction tx(banco);
+    if (db::engineOf(banco) == db::Engine::PostgreSQL) {
+        db::Query trava;
+        trava.add(
+            QStringLiteral("LOCK TABLE zenta_pcp.lote_separacao IN SHARE ROW EXCLUSIVE MODE"));
+        trava.exec();
+    }
+    const QDate data = caixa::dia(data_producao);
+    const QDateTime agora = DataHoraServidor();
+
+    const auto abreLote = [&](double id) {
+        db::Query q;
+        q.add(consulta(QStringLiteral("Q_LoteSeparacao")));
+        q.bind(QStringLiteral("data_producao"), data);
+        q.bind(QStringLiteral("sequencial_produto"), sequencial);
+        q.bind(QStringLiteral("id_lote_separacao"), id);
+        return caixa::primeiraLinha(q);
+    };
+    const auto preEtiquetas = [&](double idPreEtiqueta, double idTabela) {
+        db::Query q;
+        q.add(consulta(QStringLiteral("Q_PreEtiqueta")));
+        q.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
+        q.bind(QStringLiteral("ID_PRE_ETIQUETA"), idPreEtiqueta);
+        q.bind(QStringLiteral("ID_TABELA_PCP"), idTabela);
+        q.bind(QStringLiteral("DATA_PRODUCAO"), data);
+        return caixa::primeiraLinha(q);
+    };
+
+    // The current state of the product's lots.
+    loteSeparacao = abreLote(0);
+    const double idLoteAtual = numero(loteSeparacao, "ID_LOTE_SEPARACAO");
+    {
+        db::Query q;
+        q.add(consulta(QStringLiteral("Q_PreEtiquetaQtdAmostra")));
+        q.bind(QStringLiteral("id_lote_separacao"), idLoteAtual);
+        vQtdAmostras = static_cast<int>(numero(caixa::primeiraLinha(q), "QTD_AMOSTRAS"));
+    }
+    const Registro ultima = preEtiquetas(0, ordem_producao);
+    vMediaPesoLiquido = numero(ultima, "MEDIA_PESO_LIQUIDO");
+    vPesoLote = numero(ultima, "TOTAL_PESO_LIQUIDO");
+    const int ultimaSequencia = static_cast<int>(numero(ultima, "ULTIMA_SEQUENCIA"));
+    const QVariant criacaoUltima = ultima.value(QStringLiteral("DATA_CRIACAO"));
+
+    // The orders of the destination.
+    const double quantidadeProduzir = numero(destinoOP, "QUANTIDADE_PRODUZIR");
+    const bool porOp = numero(destinoOP, "CONTROLE_LOTE_POR_OP") == 1;
+    if (porOp) {
+        if (idLoteAtual != 0 && vPesoLote + Peso_Gravar > quantidadeProduzir) {
+            erro(Erro::E0021);
+            return;
+        }
+        db::Query ativas;
+        ativas.add(consulta(QStringLiteral("Q_BuscaOPAtiva")));
+        ativas.bind(QStringLiteral("sequencial_produto"), sequencial);
+        ativas.bind(QStringLiteral("id_linha_producao"), vLinhaProducao);
+        ativas.bind(QStringLiteral("id_destino_abate"), numero(destinoOP, "ID_DESTINO_ABATE"));
+        ativas.bind(QStringLiteral("data_producao"), data);
+        ativas.open();
+        QList<Registro> ordens;
+        for (; !ativas.eof(); ativas.next())
+            ordens.append(ativas.row());
+        ativas.close();
+        for (const Registro& op : ordens) {
+            if (numero(op, "ID_TABELA_PCP") == ordem_producao &&
+                numero(op, "RESTANTE") - Peso_Gravar < 0) {
+                erro(Erro::E0021);
+                return;
+            }
+        }
+        for (const Registro& op : ordens) {
+            if (numero(op, "RESTANTE") - vMediaPesoLiquido > 0 && numero(op, "PESO_LIQUIDO") > 0 &&
+                numero(op, "ID_TABELA_PCP") != ordem_producao) {
+                vERRO = QStringLiteral("ERROR_0022: Operação não permitida! A O.P ( ") +
+                        QString::number(numero(op, "ID_TABELA_PCP"), 'f', 0) +
+                        QStringLiteral(" ), falta pesar ") +
+                        QLocale().toString(numero(op, "RESTANTE"), 'f', 2) +
+                        QStringLiteral(" Kg, é necessário concluir a mesma!");
+                return;
+            }
+        }
+    }
+
+    // Same lot, or a new one when the box does not fit or the lot has been idle too long (a
+    // destination without an idle time never times out).
+    const double limiteAtual = numero(loteSeparacao, "PESO_LIMITE_LOTE");
+    const double parado =
+        criacaoUltima.isNull()
+            ? std::numeric_limits<double>::infinity()
+            : static_cast<double>(criacaoUltima.toDateTime().secsTo(agora)) / 86400.0;
+    const bool novoLote =
+        vPesoLote + Peso_Gravar >= limiteAtual ||
+        (!nulo(destinoOP, "TEMPO_PARADA_LOTE") && parado > numero(destinoOP, "TEMPO_PARADA_LOTE"));
+
+    if (novoLote) {
+        db::Query fecha;
+        fecha.add(QStringLiteral("UPDATE /*PRG #8214*/ ZENTA_PCP.LOTE_SEPARACAO SET SITUACAO = 'F' "
+                                 "WHERE ID_LOTE_SEPARACAO = :ID_LOTE_SEPARACAO"));
+        fecha.bind(QStringLiteral("ID_LOTE_SEPARACAO"), idLoteAtual);
+        fecha.exec();
+
+        db::Query sequencia;
+        sequencia.add(QStringLiteral("select /*PRG #8214*/ nvl(max(sequencia_lote), 0) + 1 "
+                                     "sequencia from zenta_pcp.lote_separacao "
+                                     "where data_lote = :data_lote"));
+        sequencia.bind(QStringLiteral("data_lote"), data);
+        const double sequenciaLote = numero(caixa::primeiraLinha(sequencia), "SEQUENCIA");
+
+        vIdLoteSeparacao = ProximoSequencial(QStringLiteral("ZENTA_PCP.SQ_LOTE_SEPARACAO"));
+        const double limite = porOp ? quantidadeProduzir : numero(destinoOP, "QTDE_MAXIMA_KG_LOTE");
+        db::Query insere;
+        insere.add(consulta(QStringLiteral("Q_InsereLoteSeparacao")));
+        insere.bind(QStringLiteral("id_lote_separacao"), vIdLoteSeparacao);
+        insere.bind(QStringLiteral("codigo_empresa"), vEmpresa);
+        insere.bind(QStringLiteral("data_lote"), data);
+        insere.bind(QStringLiteral("sequencial_produto"), sequencial);
+        insere.bind(QStringLiteral("sequencia_lote"), sequenciaLote);
+        insere.bind(QStringLiteral("peso_limite_lote"), limite);
+        insere.bind(QStringLiteral("peso_produzido"), Peso_Gravar);
+        insere.bind(QStringLiteral("total_amostras"),
+                    numero(destinoOP, "COLETA_PRIMEIRA_CAIXA_LOTE") +
+                        numero(destinoOP, "COLETA_ULTIMA_CAIXA_LOTE") +
+                        numero(destinoOP, "QTDE_CAIXA_COLETA_LOTE"));
+        insere.bind(QStringLiteral("situacao"), QStringLiteral("A"));
+        insere.exec();
+
+        vSequenciaEtiqueta = 1;
+        vLoteCheio = false;
+        vQtdAmostras = 0;
+        loteSeparacao = abreLote(vIdLoteSeparacao);
+
+        const double liquidoProduto = numero(destinoOP, "PESO_LIQUIDO_PRODUTO");
+        const int per = static_cast<int>(numero(destinoOP, "QTDE_CAIXA_COLETA_LOTE"));
+        vPosicoesAmostra =
+            liquidoProduto == 0
+                ? QList<int>()
+                : sorteiaPosicoesAmostra(
+                      per, static_cast<int>(limite / liquidoProduto),
+                      static_cast<int>(numero(destinoOP, "COLETA_PRIMEIRA_CAIXA_LOTE")),
+                      vGeradorAleatorio);
+    } else {
+        vIdLoteSeparacao = idLoteAtual;
+        vSequenciaEtiqueta = ultimaSequencia + 1;
+        vLoteCheio = vPesoLote + Peso_Gravar + vMediaPesoLiquido > limiteAtual;
+        // The box's weight is added in the statement itself; a lot once closed stays closed.
+        db::Query soma;
+        soma.add(QStringLiteral(
+            "UPDATE /*PRG #8214*/ ZENTA_PCP.LOTE_SEPARACAO SET PESO_PRODUZIDO = "
+            "PESO_PRODUZIDO + :PESO, SITUACAO = CASE WHEN :CHEIO = 1 THEN 'F' ELSE SITUACAO END "
+            "WHERE ID_LOTE_SEPARACAO = :ID_LOTE_SEPARACAO"));
+        soma.bind(QStringLiteral("PESO"), Peso_Gravar);
+        soma.bind(QStringLiteral("CHEIO"), vLoteCheio ? 1 : 0);
+        soma.bind(QStringLiteral("ID_LOTE_SEPARACAO"), vIdLoteSeparacao);
+        soma.exec();
+    }
+
+    // The box's pre-label: lot, sequence, weights and the sample decision.
+    const double idPreEtiqueta = FNumeroCaixa.trimmed().toDouble();
+    const Registro atual = preEtiquetas(idPreEtiqueta, 0);
+    QString amostra = QStringLiteral("N");
+    double amostraAutomatica = numero(atual, "AMOSTRA_AUTOMATICA");
+    QVariant dataSeparacao = atual.value(QStringLiteral("DATA_SEPARACAO_AMOSTRA"),
+                                         QVariant(QMetaType::fromType<QDateTime>()));
+    QVariant usuarioSeparacao = atual.value(QStringLiteral("USER_SEPARACAO_AMOSTRA"),
+                                            QVariant(QMetaType::fromType<QString>()));
+
+    const double produzidoLote = numero(loteSeparacao, "PESO_PRODUZIDO");
+    const bool completaOp = produzidoLote + vMediaPesoLiquido >= quantidadeProduzir;
+    if (numero(destinoOP, "UTILIZA_COLETA_LOTE") == 1) {
+        bool ehAmostra = false;
+        if (numero(destinoOP, "COLETA_PRIMEIRA_CAIXA_LOTE") == 1 && vSequenciaEtiqueta == 1)
+            ehAmostra = true;
+        else if (numero(destinoOP, "COLETA_ULTIMA_CAIXA_LOTE") == 1 && vLoteCheio)
+            ehAmostra = true;
+        else if (completaOp)
+            ehAmostra = true;
+        else if (numero(destinoOP, "COLETA_ALEATORIA_CAIXA_LOTE") != 1)
+            erro(Erro::E0018);
+        else
+            ehAmostra = vPosicoesAmostra.contains(vSequenciaEtiqueta);
+        if (ehAmostra) {
+            amostra = QStringLiteral("S");
+            amostraAutomatica = 1;
+            dataSeparacao = agora;
+            usuarioSeparacao = RetornaUsuario();
+            erro(Erro::E0020);
+        }
+    }
+    const bool ultimaDoLote = numero(loteSeparacao, "TOTAL_AMOSTRAS") <= vQtdAmostras ||
+                              completaOp ||
+                              numero(atual, "TOTAL_PESO_LIQUIDO") + Peso_Gravar >
+                                  numero(loteSeparacao, "PESO_LIMITE_LOTE");
+
+    db::Query altera;
+    altera.add(consulta(QStringLiteral("Q_AlteraPreEtiqueta")));
+    altera.bind(QStringLiteral("peso_liquido"), Peso_Gravar);
+    altera.bind(QStringLiteral("tara"), p_tara);
+    altera.bind(QStringLiteral("pecas"), caixa::numeroDaCaixa(FPecas, "peças"));
+    altera.bind(QStringLiteral("id_lote_separacao"), vIdLoteSeparacao);
+    altera.bind(QStringLiteral("data_criacao"), agora);
+    altera.bind(QStringLiteral("sequencia_etiqueta"), vSequenciaEtiqueta);
+    altera.bind(QStringLiteral("amostra"), amostra);
+    altera.bind(QStringLiteral("amostra_automatica"), amostraAutomatica);
+    altera.bind(QStringLiteral("user_separacao_amostra"), usuarioSeparacao);
+    altera.bind(QStringLiteral("data_separacao_amostra"), dataSeparacao);
+    altera.bind(QStringLiteral("ultima_etiqueta_lote"), ultimaDoLote ? 1 : 0);
+    altera.bind(QStringLiteral("id_tabela_pcp"), ordem_producao);
+    altera.bind(QStringLiteral("id_pre_etiqueta"), idPreEtiqueta);
+    altera.exec();
+    tx.commit();
+}
+
+} // namespace zenta

@@ -1,0 +1,238 @@
+#include "PlantaCaixa.h"
+#include "db/Query.h"
+#include "station/TextosErro.h"
+
+#include <QLocale>
+
+using namespace zenta;
+using test::CaixaTest;
+using test::executa;
+
+namespace {
+
+// A box of 100101 on pre-label 4711 weighing 6 kg net (0.34 kg of tare).
+const QString kCaixa6kg =
+    StringCaixa::monta(QStringLiteral("100101"), QStringLiteral("4711"), QStringLiteral("R"),
+                       QStringLiteral("1"), QStringLiteral("003"), QStringLiteral("6340"));
+
+QString dataTexto(const QDate& d) {
+    return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+}
+
+} // namespace
+
+// Order 500 sells to destination 2, which groups the boxes of a product into lots of 100 kg.
+class LoteSeparacao : public CaixaTest {
+protected:
+    void SetUp() override {
+        CaixaTest::SetUp();
+        if (IsSkipped())
+            return;
+        executa(QStringLiteral(
+            "INSERT INTO ZENTA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, "
+            "UTILIZA_SEPARACAO_LOTE, QTDE_MAXIMA_KG_LOTE) VALUES (2, 'Exportação', 1, 100)"));
+        executa(QStringLiteral("INSERT INTO ZENTA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, "
+                               "ID_DESTINO_ABATE) VALUES (1, 1, 2)"));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = 1, "
+                               "TIPO_UNIDADE_MEDIDA = 'P', LIMITE_MINIMO_PESO = 1, "
+                               "LIMITE_MAXIMO_PESO = 50"));
+        executa(QStringLiteral("UPDATE ZENTA_VEN.PRODUTO SET PESO_LIQUIDO = 5"));
+    }
+
+    static void destino(const QString& atribuicoes) {
+        executa(QStringLiteral("UPDATE ZENTA_PEC.DESTINO_ABATE SET ") + atribuicoes +
+                QStringLiteral(" WHERE ID_DESTINO_ABATE = 2"));
+    }
+    // A lot of product 1 and `caixas` boxes of `peso` kg of `ordem` in it (pre-labels from
+    // 6000 + id * 100), created at `criacao` (now when null). Ids from 900 on stay clear of
+    // the lots the station opens.
+    static void lote(int id, const QDate& data, int sequencia, int caixas, double peso,
+                     int ordem = kOrdem, const QDateTime& criacao = QDateTime(), int produto = 1) {
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_SEPARACAO (ID_LOTE_SEPARACAO, "
+                               "CODIGO_EMPRESA, DATA_LOTE, SEQUENCIAL_PRODUTO, SEQUENCIA_LOTE, "
+                               "PESO_LIMITE_LOTE, PESO_PRODUZIDO, TOTAL_AMOSTRAS, SITUACAO) "
+                               "VALUES (:id, 1, :d, :p, :s, 100, :t, 1, 'A')"),
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("d"), data},
+                 {QStringLiteral("p"), produto},
+                 {QStringLiteral("s"), sequencia},
+                 {QStringLiteral("t"), caixas * peso}});
+        for (int i = 1; i <= caixas; ++i)
+            executa(
+                QStringLiteral(
+                    "INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_LINHA_PRODUCAO, "
+                    "SEQUENCIAL_PRODUTO, PESO_LIQUIDO, ID_LOTE_SEPARACAO, SEQUENCIA_ETIQUETA, "
+                    "DATA_CRIACAO, ID_TABELA_PCP, AMOSTRA, AMOSTRA_AUTOMATICA) VALUES "
+                    "(:id, 10, :p, :peso, :l, :s, :c, :o, 'N', 0)"),
+                {{QStringLiteral("id"), 6000 + id * 100 + i},
+                 {QStringLiteral("p"), produto},
+                 {QStringLiteral("peso"), peso},
+                 {QStringLiteral("l"), id},
+                 {QStringLiteral("s"), i},
+                 {QStringLiteral("c"), criacao.isValid() ? criacao : QDateTime::currentDateTime()},
+                 {QStringLiteral("o"), ordem}});
+    }
+    static QVariantMap loteDe(int id) {
+        db::Query q;
+        q.add(
+            QStringLiteral("SELECT * FROM ZENTA_PCP.LOTE_SEPARACAO WHERE ID_LOTE_SEPARACAO = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.open();
+        return q.eof() ? QVariantMap() : q.row();
+    }
+    static QVariantMap preEtiqueta4711() {
+        db::Query q;
+        q.add(QStringLiteral("SELECT * FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA = 4711"));
+        q.open();
+        return q.row();
+    }
+    static int lotes() {
+        return valor(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.LOTE_SEPARACAO")).toInt();
+    }
+
+    const QDate hoje = QDate::currentDate();
+};
+
+TEST_P(LoteSeparacao, FirstBoxOfTheDayOpensLotAfterTheDaysLastSequenceAndIsASample) {
+    destino(QStringLiteral("UTILIZA_COLETA_LOTE = 1, COLETA_PRIMEIRA_CAIXA_LOTE = 1"));
+    lote(901, hoje, 3, 1, 5, kOrdem, QDateTime(), 2); // another product's lot of today
+    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0020));
+    const double novo = thread().vIdLoteSeparacao;
+    const QVariantMap l = loteDe(static_cast<int>(novo));
+    EXPECT_EQ(l.value("SEQUENCIA_LOTE").toInt(), 4);
+    EXPECT_DOUBLE_EQ(l.value("PESO_PRODUZIDO").toDouble(), 6.0);
+    EXPECT_EQ(l.value("SITUACAO").toString(), "A");
+    EXPECT_EQ(l.value("TOTAL_AMOSTRAS").toInt(), 1);
+    const QVariantMap pe = preEtiqueta4711();
+    EXPECT_EQ(pe.value("AMOSTRA").toString(), "S");
+    EXPECT_EQ(pe.value("AMOSTRA_AUTOMATICA").toInt(), 1);
+    EXPECT_EQ(pe.value("SEQUENCIA_ETIQUETA").toInt(), 1);
+    EXPECT_DOUBLE_EQ(pe.value("PESO_LIQUIDO").toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(pe.value("TARA").toDouble(), 0.34);
+    EXPECT_EQ(pe.value("PECAS").toInt(), 3);
+    EXPECT_EQ(pe.value("ID_TABELA_PCP").toInt(), kOrdem);
+    EXPECT_FALSE(pe.value("USER_SEPARACAO_AMOSTRA").toString().isEmpty());
+    EXPECT_FALSE(pe.value("DATA_SEPARACAO_AMOSTRA").isNull());
+}
+
+TEST_P(LoteSeparacao, ABoxThatDoesNotFitOpensANewLotAndClosesTheOld) {
+    lote(901, hoje, 1, 19, 5); // 95 of 100 kg
+    EXPECT_EQ(processa(kCaixa6kg), QString());
+    EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "F");
+    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 95.0);
+    const QVariantMap novo = loteDe(static_cast<int>(thread().vIdLoteSeparacao));
+    EXPECT_EQ(novo.value("SEQUENCIA_LOTE").toInt(), 2);
+    EXPECT_DOUBLE_EQ(novo.value("PESO_PRODUZIDO").toDouble(), 6.0);
+    EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 1);
+    EXPECT_EQ(preEtiqueta4711().value("AMOSTRA").toString(), "N");
+}
+
+TEST_P(LoteSeparacao, TheBoxThatFillsTheLotClosesItAndIsTheLastSample) {
+    destino(QStringLiteral("UTILIZA_COLETA_LOTE = 1, COLETA_ULTIMA_CAIXA_LOTE = 1"));
+    lote(901, hoje, 1, 18, 5); // 90 kg, average 5: 90 + 6 + 5 > 100
+    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0020));
+    EXPECT_EQ(thread().vIdLoteSeparacao, 901);
+    EXPECT_EQ(lotes(), 1);
+    EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "F");
+    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 96.0);
+    EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 19);
+    EXPECT_EQ(preEtiqueta4711().value("AMOSTRA").toString(), "S");
+}
+
+TEST_P(LoteSeparacao, AnIdleLotTakesNoMoreBoxes) {
+    // 0.01 day is 14.4 minutes; the lot's last box is 30 minutes old, or from just now.
+    destino(QStringLiteral("TEMPO_PARADA_LOTE = 0.01"));
+    for (const auto& [idade, novoLote] : {std::pair{1800, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(idade);
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_SEPARACAO"));
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
+        lote(901, hoje, 1, 2, 5, kOrdem, QDateTime::currentDateTime().addSecs(-idade));
+        EXPECT_EQ(processa(kCaixa6kg), QString());
+        EXPECT_EQ(thread().vIdLoteSeparacao != 901, novoLote);
+    }
+}
+
+TEST_P(LoteSeparacao, SamplePositionsFollowEachOtherWithinTheirWidth) {
+    for (unsigned semente = 1; semente <= 50; ++semente) {
+        std::mt19937 gerador(semente);
+        const QList<int> p = TThreadLeitura::sorteiaPosicoesAmostra(2, 20, 1, gerador);
+        ASSERT_EQ(p.size(), 2);
+        EXPECT_GE(p[0], 2);
+        EXPECT_LT(p[0], 12);
+        EXPECT_GE(p[1], p[0] + 2);
+        EXPECT_LT(p[1], p[0] + 12);
+    }
+    std::mt19937 gerador(7);
+    EXPECT_TRUE(TThreadLeitura::sorteiaPosicoesAmostra(0, 20, 1, gerador).isEmpty());
+    // Fewer boxes than positions: each position is its lower bound.
+    EXPECT_EQ(TThreadLeitura::sorteiaPosicoesAmostra(3, 2, 0, gerador), (QList<int>{1, 3, 5}));
+}
+
+TEST_P(LoteSeparacao, RandomSamplingTakesTheDrawnPositionsAndOtherwiseRequiresSampling) {
+    // Without random sampling (and no first/last rule met) the box is refused.
+    destino(QStringLiteral("UTILIZA_COLETA_LOTE = 1"));
+    lote(901, hoje, 1, 2, 5);
+    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0018));
+    EXPECT_EQ(preEtiqueta4711().value("ID_LOTE_SEPARACAO").toInt(), 901); // still written
+
+    destino(QStringLiteral("COLETA_ALEATORIA_CAIXA_LOTE = 1"));
+    thread().vPosicoesAmostra = {4};
+    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0020)); // box 4 of lot 1 (4711 was 3)
+    // Collected, the sample comes back and takes the next position.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PRE_ETIQUETA SET DATA_COLETA_AMOSTRA = SYSDATE "
+                           "WHERE ID_PRE_ETIQUETA = 4711"));
+    thread().vPosicoesAmostra = {9};
+    EXPECT_EQ(processa(kCaixa6kg), QString());
+}
+
+TEST_P(LoteSeparacao, AnOrderMayNotExceedItsProgrammedWeight) {
+    destino(QStringLiteral("CONTROLE_LOTE_POR_OP = 1"));
+    // The current lot holds 18 kg of the order's 20.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE = 20"));
+    lote(901, hoje, 1, 3, 6);
+    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0021));
+    // No lot today; the order's boxes of an earlier lot leave 3 kg of the destination's 100.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE = 1000"));
+    executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_SEPARACAO"));
+    executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
+    lote(902, hoje.addDays(-1), 1, 1, 97);
+    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0021));
+    EXPECT_EQ(lotes(), 1);
+}
+
+TEST_P(LoteSeparacao, AStartedOrderOfTheDestinationMustBeFinishedFirst) {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    destino(QStringLiteral("CONTROLE_LOTE_POR_OP = 1, QTDE_MAXIMA_KG_LOTE = 1254.5"));
+    // Orders 600 and 700 of the same line, day and destination, started in earlier lots.
+    for (int ordem : {700, 600}) {
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, "
+                               "DESCRICAO, ID_LINHA_PRODUCAO, DATA_PROGRAMACAO, SITUACAO, "
+                               "PRIORIDADE, OPERACAO) VALUES (:o, 1, 'Outra', 10, :d, 'A', :p, "
+                               "'P')"),
+                {{QStringLiteral("o"), ordem},
+                 {QStringLiteral("d"), hoje},
+                 {QStringLiteral("p"), ordem / 100}});
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, "
+                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE, "
+                               "QTD_MINIMA_PECAS, QTD_MAXIMA_PECAS, ID_ORDEM_VENDA) VALUES "
+                               "(:i, :o, 1, 'A', 1000, 0, 10, 1)"),
+                {{QStringLiteral("i"), ordem * 10}, {QStringLiteral("o"), ordem}});
+        lote(900 + ordem / 100, hoje.addDays(-1), 1, 2, 10, ordem);
+    }
+    EXPECT_EQ(processa(kCaixa6kg),
+              QStringLiteral("ERROR_0022: Operação não permitida! A O.P ( 600 ), falta pesar "
+                             "1.234,50 Kg, é necessário concluir a mesma!"));
+    EXPECT_EQ(thread().numero_op, "500");
+    EXPECT_TRUE(preEtiqueta4711().value("ID_LOTE_SEPARACAO").isNull());
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_P(LoteSeparacao, ADestinationWithoutSeparationTouchesNoRow) {
+    destino(QStringLiteral("UTILIZA_SEPARACAO_LOTE = 0"));
+    EXPECT_EQ(processa(kCaixa6kg), QString());
+    EXPECT_EQ(lotes(), 0);
+    EXPECT_TRUE(preEtiqueta4711().value("PESO_LIQUIDO").isNull());
+    EXPECT_TRUE(preEtiqueta4711().value("ID_TABELA_PCP").isNull());
+}
+
+ZENTA_ON_BOTH_ENGINES(LoteSeparacao);

@@ -1,0 +1,117 @@
+#include "PlantaCaixa.h"
+
+#include "db/Query.h"
+#include "plugin/RotinasBanco.h"
+
+namespace zenta::test {
+
+void CaixaTest::SetUp() {
+    EstacaoTest::SetUp();
+    if (IsSkipped())
+        return;
+    TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
+    criaPlanta(portaLivre(), portaLivre());
+    const char* const linhas[] = {
+        "UPDATE ZENTA_FIS.EMPRESA SET SIF = 1234",
+        "UPDATE ZENTA_PCP.LINHA_PRODUCAO SET TIPO_PROCESSO = 'D'",
+        "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, "
+        "ATIVA, UTILIZA_ESTEIRA_AUTOMATIZADA, TIPO_PROCESSO) VALUES (30, 1, 'Parada', 0, 1, 'D')",
+        "INSERT INTO ZENTA_PCP.PARAMETROS (CODIGO_EMPRESA, PRODUCAO, TARA_CARRETILHA, "
+        "TARA_GANCHEIRA) VALUES (1, 7, 0.2, 0.05)",
+        "INSERT INTO ZENTA_VEN.LINHA (SEQUENCIAL_LINHA, DESCRICAO, ORIGEM) VALUES (1, 'Cortes', "
+        "'P')",
+        "INSERT INTO ZENTA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_ALMOXARIFADO) "
+        "VALUES (1, 'Caixa', 55)",
+        "INSERT INTO ZENTA_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO) VALUES (1, 'Caixa', 0.34)",
+        "INSERT INTO ZENTA_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO, "
+        "UTILIZA_EMBALAGEM_PLASTICA, PESO_EMBALAGEM_PLASTICA) VALUES (2, 'Saco', 0.5, 1, 0.05)",
+        "INSERT INTO ZENTA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, DESCRICAO, "
+        "ID_LINHA_PRODUCAO, DATA_PROGRAMACAO, SITUACAO, PRIORIDADE, OPERACAO) "
+        "VALUES (500, 1, 'Cortes do dia', 10, TRUNC(SYSDATE), 'A', 1, 'P')",
+    };
+    for (const char* l : linhas)
+        executa(QString::fromUtf8(l));
+    struct Produto {
+        int seq;
+        const char* colunas;
+        const char* valores;
+    };
+    const Produto produtos[] = {
+        {1, "", ""},
+        {2,
+         ", PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO, PESO_LIQUIDO, VARIACAO_PESO_PADRAO_MINIMO, "
+         "VARIACAO_PESO_PADRAO_MAXIMO",
+         ", 1, 'V', 10, 0.5, 0.5"},
+        {3, "", ""},
+        {4, ", TIPO_CLASSIFICACAO, UTILIZA_GANCHEIRA, TARA_GANCHEIRA", ", 'CCO', 1, 0.1"},
+        {5, "", ""},
+    };
+    for (const Produto& p : produtos) {
+        executa(QStringLiteral("INSERT INTO ZENTA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
+                               "DESCRICAO, SEQUENCIAL_LINHA, CODIGO_MATERIAL, ID_EMBALAGEM, "
+                               "PESO_BRUTO, DIAS_VALIDADE%1) VALUES (:s, :c, 'Produto', 1, 1, :e, "
+                               "10, 30%2)")
+                    .arg(QLatin1String(p.colunas), QLatin1String(p.valores)),
+                {{QStringLiteral("s"), p.seq},
+                 {QStringLiteral("c"), 100100 + p.seq},
+                 {QStringLiteral("e"), p.seq == 3 ? 2 : 1}});
+        if (p.seq == 5)
+            continue;
+        executa(QStringLiteral(
+                    "INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
+                    "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE, QTD_MINIMA_PECAS, QTD_MAXIMA_PECAS, "
+                    "TARA_EMBALAGEM, TARA_ORDEM_PRODUCAO) VALUES (:i, 500, :s, 'A', 1000, 0, 10, "
+                    ":te, :to)"),
+                {{QStringLiteral("i"), kItem - 1 + p.seq},
+                 {QStringLiteral("s"), p.seq},
+                 {QStringLiteral("te"), p.seq == 3 ? QVariant(0.3) : QVariant()},
+                 {QStringLiteral("to"), p.seq == 3 ? QVariant(0.5) : QVariant()}});
+    }
+    executa(QStringLiteral(
+        "UPDATE ZENTA_PCP.PRE_ETIQUETA SET ID_LINHA_PRODUCAO = 10, "
+        "SEQUENCIAL_PRODUTO = 1, DATA_CRIACAO = SYSDATE WHERE ID_PRE_ETIQUETA = 4711"));
+    for (int i = 4712; i <= 4720; ++i)
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
+                               "ID_LINHA_PRODUCAO, SEQUENCIAL_PRODUTO, DATA_CRIACAO) "
+                               "VALUES (:id, 10, 1, SYSDATE)"),
+                {{QStringLiteral("id"), i}});
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
+                           "ID_LINHA_PRODUCAO) VALUES (4730, 30)"));
+}
+
+void CaixaTest::TearDown() {
+    m_thread.reset();
+    EstacaoTest::TearDown();
+}
+
+TThreadLeitura& CaixaTest::thread() {
+    if (!m_thread) {
+        estacao->FormShow();
+        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+        for (int i = 0; i < estacao->linhas().size(); ++i)
+            if (estacao->linhas()[i].value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt() ==
+                kLinhaTorfresma)
+                estacao->setIndiceLinha(i);
+        m_thread = std::make_unique<TThreadLeitura>(estacao.get());
+    }
+    return *m_thread;
+}
+
+QString CaixaTest::processa(const QString& caixa) {
+    TThreadLeitura& t = thread();
+    t.LimparVariaveis();
+    t.FRetorno = caixa;
+    t.executaPassosDaCaixa();
+    return t.vERRO;
+}
+
+QVariant CaixaTest::valor(const QString& sql, const QVariantMap& parametros) {
+    db::Query q;
+    q.add(sql);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    return q.eof() ? QVariant() : q.value(0);
+}
+
+} // namespace zenta::test

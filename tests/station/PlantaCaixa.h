@@ -1,0 +1,38 @@
+#pragma once
+
+#include "EstacaoFixture.h"
+#include "station/StringCaixa.h"
+#include "station/ThreadLeitura.h"
+
+#include <memory>
+
+namespace zenta::test {
+
+// The smallest plant in which a box reaches every step: company 1 (SIF 1234) with a
+// Torfresma line (10, packing, origin "P") and an inactive line (30); order 500 programmed
+// for today on line 10 with one item per product; products (codes):
+//   100101  box tare 0.34 kg, gross 10 kg, pieces 0 to 10
+//   100102  standard weight 10 kg +/- 0.5
+//   100103  plastic bag (outer 0.5, bag 0.05), item tares 0.3 + 0.5
+//   100104  carcass (CCO) with hook: trolley 0.2 (company), hook 0.1 (product)
+//   100105  no order
+// and pre-labels 4711 to 4720 of line 10, 4730 of line 30.
+class CaixaTest : public EstacaoTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static constexpr int kOrdem = 500;
+    static constexpr int kItem = 5001; // of 100101; 5002.. for the next products
+
+    // A reader thread of line 10, built but not started: the tests run its steps here.
+    TThreadLeitura& thread();
+    // Runs the box steps on `caixa` and returns vERRO.
+    QString processa(const QString& caixa);
+    static QVariant valor(const QString& sql, const QVariantMap& parametros = {});
+
+private:
+    std::unique_ptr<TThreadLeitura> m_thread;
+};
+
+} // namespace zenta::test
