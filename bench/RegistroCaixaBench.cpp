@@ -135,9 +135,8 @@ int main(int argc, char** argv) {
         tx.commit();
     }
 
-    zenta::TThreadLeitura::passosDaCaixa() =
-        QList<zenta::TThreadLeitura::Passo>{zenta::test::contextoDaPreEtiqueta} +
-        zenta::TThreadLeitura::passosPadrao();
+    zenta::TThreadLeitura::passosDaCaixa() = {zenta::test::contextoDaPreEtiqueta,
+                                              zenta::RegistraCaixa};
     zenta::EstacaoProducao estacao;
     estacao.FormShow();
     estacao.setMonitorar(false);

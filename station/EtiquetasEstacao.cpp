@@ -4,6 +4,7 @@
 #include "ThreadLeitura.h"
 #include "plugin/RotinasBanco.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 namespace zenta {
@@ -38,6 +39,15 @@ std::shared_ptr<labels::ProcessoEtiqueta> EtiquetasEstacao::CriarEtq(const label
     return labels::TGeraEtiquetaTesteira::CriarEtq(etq, false, this, &m_pool);
 }
 
+void EtiquetasEstacao::espera(const labels::ProcessoEtiqueta& processo) const {
+    if (QThread::currentThread() != m_estacao->thread()) {
+        processo.espera();
+        return;
+    }
+    while (!processo.processoTerminado())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 bool EtiquetasEstacao::ImpressaoErro(TThreadLeitura* leitor, int qtd, double idioma,
                                      const QString& NumeroCaixa) {
     try {
@@ -59,7 +69,7 @@ bool EtiquetasEstacao::ImpressaoErro(TThreadLeitura* leitor, int qtd, double idi
         etq.dataBaseName = QStringLiteral("data_base");
         etq.nomeTerminal = m_estacao->nomeEstacao();
         const auto processo = CriarEtq(etq);
-        processo->espera();
+        espera(*processo);
         return true;
     } catch (...) {
         return false;

@@ -31,6 +31,9 @@ public:
     using Fabrica =
         std::function<std::shared_ptr<labels::ProcessoEtiqueta>(const labels::TEtiqueta&)>;
     void setFabrica(Fabrica fabrica) { m_fabrica = std::move(fabrica); }
+    // Waits for a run to end. On the station's own thread the run's window steps keep
+    // running meanwhile, so a run never waits for a thread that waits for it.
+    void espera(const labels::ProcessoEtiqueta& processo) const;
 
     // The window's error label of a failed box (the reader thread `leitor` asks); false when
     // it could not be printed.

@@ -317,7 +317,7 @@ void GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaix
         t.Monitoragem(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
         const auto processo = t.estacao()->etiquetas().CriarEtq(etq);
         t.Monitoragem(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));
-        processo->espera();
+        t.estacao()->etiquetas().espera(*processo);
         // A label that never reached a printer is no printed label.
         impressa = processo->falhas() == 0;
     } catch (...) {

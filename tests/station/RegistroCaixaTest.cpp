@@ -33,9 +33,7 @@ protected:
         if (IsSkipped())
             return;
         impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
-        TThreadLeitura::passosDaCaixa() =
-            QList<TThreadLeitura::Passo>{test::contextoDaPreEtiqueta} +
-            TThreadLeitura::passosPadrao();
+        TThreadLeitura::passosDaCaixa() = {test::contextoDaPreEtiqueta, RegistraCaixa};
         porta = portaLivre();
         criaPlanta(porta, portaLivre());
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETROS (CODIGO_EMPRESA, PRODUCAO) "
