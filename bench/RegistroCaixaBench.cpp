@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
                            "'Picanha', 0.45, 1)"));
     executa(QStringLiteral("INSERT INTO zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, "
                            "id_tabela_pcp, sequencial_produto, quantidade, "
-                           "tipo_unidade_medida, situacao) VALUES (1, 1, 1, 1000000000, 'U', "
+                           "tipo_unidade_medida, situacao) VALUES (1, 1, 1, 100000000, 'U', "
                            "'A')"));
     {
         const QSqlDatabase db = zenta::db::ConnectionRegistry::database();
@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
         esteira.flush();
         QByteArray resposta;
         while (resposta.isEmpty()) {
-            esteira.waitForReadyRead(5);
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            // The UI thread keeps serving the station (window steps of the label run).
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             resposta += esteira.readAll();
         }
         latencias.push_back(static_cast<double>(uma.nsecsElapsed()) / 1e6);
