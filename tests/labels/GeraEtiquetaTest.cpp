@@ -232,10 +232,14 @@ TEST_P(Etiquetas, RunsThatWriteToAPortNeverOverlap) {
     portao.unlock();
     p1->espera();
     p2->espera();
-    EXPECT_EQ(eventos, (QStringList{QStringLiteral("1:Etiquetas : 1 de 1"),
-                                    QStringLiteral("1:Etiquetas Impressas: 1 de 1"),
-                                    QStringLiteral("2:Etiquetas : 1 de 1"),
-                                    QStringLiteral("2:Etiquetas Impressas: 1 de 1")}));
+    // Whichever run took the lock first, the other one started only after it had ended.
+    ASSERT_EQ(eventos.size(), 4);
+    const QString antes = eventos[0].left(2), depois = eventos[2].left(2);
+    EXPECT_NE(antes, depois);
+    EXPECT_EQ(eventos, (QStringList{antes + QStringLiteral("Etiquetas : 1 de 1"),
+                                    antes + QStringLiteral("Etiquetas Impressas: 1 de 1"),
+                                    depois + QStringLiteral("Etiquetas : 1 de 1"),
+                                    depois + QStringLiteral("Etiquetas Impressas: 1 de 1")}));
 }
 
 TEST_P(Etiquetas, AMissingLayoutEndsTheRunWithItsMessage) {
