@@ -4,6 +4,7 @@
 #include "Codepage1252.h"
 #include "EsteiraAplipack.h"
 #include "EsteiraTorfresma.h"
+#include "EtiquetasEstacao.h"
 #include "GradeProducao.h"
 #include "ThreadLeitura.h"
 #include "db/ConnectionSettings.h"
@@ -48,8 +49,13 @@ template <class F> void naThreadDaEstacao(EstacaoProducao* estacao, F&& fn) {
 
 EstacaoProducao::EstacaoProducao(QObject* parent)
     : QObject(parent), m_progresso(textoParado()), m_grade(new GradeProducao(this)),
+      m_etiquetas(std::make_unique<EtiquetasEstacao>(this)),
       m_aplipack(new EsteiraAplipack(vRetornossClientAutomatizacao, this)),
       m_torfresma(new EsteiraTorfresma(vRetornossServerAutomatizacao, this)) {
+    setImpressaoErro([this](int qtd, double idioma, const QString& numero) {
+        return m_etiquetas->ImpressaoErro(qobject_cast<TThreadLeitura*>(QThread::currentThread()),
+                                          qtd, idioma, numero);
+    });
     connect(m_aplipack, &EsteiraAplipack::registro, this, &EstacaoProducao::Monitoragem);
     connect(m_torfresma, &EsteiraTorfresma::registro, this, &EstacaoProducao::Monitoragem);
     connect(m_grade, &GradeProducao::atualizada, this, [this](const QString& erro) {

@@ -11,11 +11,13 @@
 #include <QVariantMap>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace zenta {
 
 class EsteiraAplipack;
 class EsteiraTorfresma;
+class EtiquetasEstacao;
 class GradeProducao;
 class TThreadLeitura;
 
@@ -78,6 +80,8 @@ public:
     bool ImpressaoErro(int qtd, double idioma, const QString& NumeroCaixa);
     // Installed by the label layer; without it no error label is printed.
     void setImpressaoErro(std::function<bool(int, double, const QString&)> imprime);
+    // The station's label runs: window steps, messages and the threads they run on.
+    EtiquetasEstacao& etiquetas() const { return *m_etiquetas; }
     // Shows an error box (mensagemErro) and returns once the operator closed it; another
     // thread waits for that. Without a window it returns at once.
     void mostraErro(const QString& mensagem);
@@ -151,6 +155,8 @@ Q_SIGNALS:
     // The station started and its links are open: "listening on address:port", "connected to
     // host:port" or the devices opened. The one place that knows the station is ready.
     void pronta(const QString& ligacoes);
+    // Asks the window to show a label message (ExibirMensagemPadrao); a label run waits.
+    void mensagemPadrao(const QString& mensagem, int tamanhoFonte, bool tocarSom);
 
 private:
     void iniciaThread();
@@ -180,6 +186,7 @@ private:
     QList<Registro> m_todasAplipack;
     QList<Registro> m_todasTorfresma;
     std::function<bool(int, double, const QString&)> m_impressaoErro;
+    std::unique_ptr<EtiquetasEstacao> m_etiquetas;
 
     EsteiraAplipack* m_aplipack;
     EsteiraTorfresma* m_torfresma;

@@ -2,6 +2,7 @@
 
 #include "EsteiraTorfresma.h"
 #include "LeitorBalanca.h"
+#include "RegistroCaixa.h"
 #include "StringCaixa.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -32,9 +33,13 @@ QString textoDoRegistro(const QString& texto) {
 } // namespace
 
 QList<TThreadLeitura::Passo> TThreadLeitura::passosPadrao() {
-    return {&TThreadLeitura::PassoProduto,      &TThreadLeitura::PassoPreEtiqueta,
-            &TThreadLeitura::PassoPesoPecas,    &TThreadLeitura::PassoDetalhes,
-            &TThreadLeitura::PassoConferencias, &TThreadLeitura::PassoLoteSeparacao};
+    return {&TThreadLeitura::PassoProduto,
+            &TThreadLeitura::PassoPreEtiqueta,
+            &TThreadLeitura::PassoPesoPecas,
+            &TThreadLeitura::PassoDetalhes,
+            &TThreadLeitura::PassoConferencias,
+            &TThreadLeitura::PassoLoteSeparacao,
+            RegistraCaixa};
 }
 
 QList<TThreadLeitura::Passo>& TThreadLeitura::passosDaCaixa() {

@@ -80,6 +80,9 @@ public:
     QDate p_data;
     QString sexo;
     bool utilizaControlePC = false;
+    bool reclassifica = false;
+    // Movement kinds of the box (registration): production, reprocessing, reclassification.
+    QString v_especieMovimento, v_especieReprocessamento, v_especieReclassificacao;
     // The ORDEM_PRODUCAO parameter of Q_DetalhesProduto: the box's order (0 = none).
     double ordem_producao = 0;
     // The first row of Q_OrdemProducao (empty when it has none) and the row of

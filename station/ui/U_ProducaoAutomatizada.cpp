@@ -5,6 +5,7 @@
 #include "plugin/RotinasBanco.h"
 
 #include "plugin/ErrorHandler.h"
+#include "plugin/ui/F_MensagemPadrao.h"
 #include "station/EstacaoProducao.h"
 #include "station/GradeProducao.h"
 
@@ -257,6 +258,10 @@ void TF_ProducaoAutomatizada::ligaEstacao() {
     connect(e, &EstacaoProducao::linhaLog, mmMonitorar, &QPlainTextEdit::appendPlainText);
     connect(e, &EstacaoProducao::advertencia, this, &TF_ProducaoAutomatizada::mostraAdvertencia);
     connect(e, &EstacaoProducao::mensagemErro, this, &TF_ProducaoAutomatizada::mostraErro);
+    connect(e, &EstacaoProducao::mensagemPadrao, this,
+            [this](const QString& mensagem, int tamanhoFonte, bool tocarSom) {
+                guarded([&] { ExibirMensagemPadrao(mensagem, tamanhoFonte, tocarSom); });
+            });
 
     connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this, [this](int indice) {
         guarded([&] {

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
             if (estacao.linhas()[i].value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt() ==
                 a[2].toInt())
                 estacao.setIndiceLinha(i);
+        // Resolution only: registration and its label are not this program's concern.
+        auto passos = zenta::TThreadLeitura::passosPadrao();
+        passos.removeLast();
+        zenta::TThreadLeitura::passosDaCaixa() = passos;
         zenta::TThreadLeitura thread(&estacao);
         const qlonglong primeira = a[3].toLongLong();
         for (int i = 0; i < a[4].toInt(); ++i) {

@@ -9,7 +9,9 @@ void CaixaTest::SetUp() {
     EstacaoTest::SetUp();
     if (IsSkipped())
         return;
+    // The resolution steps only: registration and its label have tests of their own.
     TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
+    TThreadLeitura::passosDaCaixa().removeLast();
     criaPlanta(portaLivre(), portaLivre());
     const char* const linhas[] = {
         "UPDATE ZENTA_FIS.EMPRESA SET SIF = 1234",

@@ -1,0 +1,199 @@
+// Box registration end to end: a conveyor (Torfresma, in this process) sends box strings one
+// after the other; the station registers each box, prints its label on the raw TCP printer
+// simulator (the reply waits until the printer has the label's bytes) and answers. Prints
+// the latency from box text to reply, the sustained rate, the statements per box and the
+// resident memory at the start and the end of the run.
+//
+//   bench_registro_caixa [boxes] [database URL of an empty database; default: SQLite]
+
+#include "ContextoCaixa.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "plugin/RotinasBanco.h"
+#include "schema/Schema.h"
+#include "station/EstacaoProducao.h"
+#include "station/ThreadLeitura.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<long> g_instrucoes{0};
+
+void contaInstrucoes(QtMsgType, const QMessageLogContext& contexto, const QString&) {
+    if (contexto.category && qstrcmp(contexto.category, "zenta.db") == 0)
+        ++g_instrucoes;
+}
+
+void executa(const QString& sql, const QVariantMap& p = {}) {
+    zenta::db::Query q;
+    q.add(sql);
+    for (auto it = p.begin(); it != p.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+}
+
+long rssKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+quint16 portaLivre() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int caixas = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
+    QTemporaryDir dir;
+    zenta::db::ConnectionSettings s;
+    if (argc > 2)
+        s = zenta::db::ConnectionSettings::parse(QString::fromLocal8Bit(argv[2]),
+                                                 QStringLiteral("url"));
+    else
+        s.dataDir = dir.path();
+    zenta::db::ConnectionRegistry::setSettings(s);
+    zenta::schema::init(zenta::db::ConnectionRegistry::database());
+    qputenv("ClientName", "BENCH");
+
+    QProcess impressora;
+    QTemporaryDir etiquetas;
+    impressora.start(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/zenta-sim-printer"),
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--dir"), etiquetas.path()});
+    impressora.waitForStarted();
+    quint16 portaImpressora = 0;
+    while (portaImpressora == 0 && impressora.waitForReadyRead(10000))
+        while (impressora.canReadLine()) {
+            const QString l = QString::fromUtf8(impressora.readLine()).trimmed();
+            if (l.startsWith(QLatin1String("listening on ")))
+                portaImpressora = l.mid(13).toUShort();
+        }
+
+    const quint16 porta = portaLivre();
+    const QString usuario = zenta::RetornaUsuario();
+    executa(QStringLiteral("INSERT INTO zenta_fis.empresa (codigo_empresa, razao_social) "
+                           "VALUES (1, 'Bench')"));
+    executa(QStringLiteral("INSERT INTO zenta.usuario_empresa VALUES (:u, 1)"),
+            {{QStringLiteral("u"), usuario}});
+    executa(QStringLiteral("INSERT INTO zenta_pcp.linha_producao (id_linha_producao, "
+                           "codigo_empresa, descricao, fornecedor_esteira_automat, "
+                           "utiliza_esteira_automatizada, port_automatizacao, codigo_fabrica) "
+                           "VALUES (1, 1, 'Bench', 'Torfresma', 1, :p, 1)"),
+            {{QStringLiteral("p"), porta}});
+    executa(QStringLiteral("INSERT INTO zenta_pcp.usuario_linha_producao VALUES (:u, 1)"),
+            {{QStringLiteral("u"), usuario}});
+    executa(QStringLiteral("INSERT INTO zenta_pcp.parametros (codigo_empresa, producao) "
+                           "VALUES (1, 1)"));
+    executa(QStringLiteral("INSERT INTO zenta_pcp.parametro_numero_etiqueta (codigo_empresa, "
+                           "imprime_empresa) VALUES (1, 1)"));
+    executa(QStringLiteral("INSERT INTO zenta_pcp.parametro_balanca (id_parametro_balanca, "
+                           "codigo_empresa, estacao, porta_impressora_1, "
+                           "resolucao_impressora_zebra) VALUES (1, 1, 'BENCH', :p, '1')"),
+            {{QStringLiteral("p"), QStringLiteral("socket://127.0.0.1:%1").arg(portaImpressora)}});
+    executa(QStringLiteral(
+        "INSERT INTO zenta_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout, "
+        "layout_etiqueta) VALUES (1, 'Caixa', 'select p.descricao, :numero_caixa numero_caixa, "
+        ":peso peso from zenta_ven.produto p where p.sequencial_produto = :sequencial_produto', "
+        "1, 1, '^XA^FO40,30^A0N,40,40^FD<<DESCRICAO>>^FS^FO40,90^FD<<PESO>> kg^FS"
+        "^FO40,150^BCN,100,Y,N,N^FD<<NUMERO_CAIXA>>^FS^XZ')"));
+    executa(
+        QStringLiteral("INSERT INTO zenta_mat.material (codigo_material, descricao, id_layout_exp) "
+                       "VALUES (1, 'Acabado', 1)"));
+    executa(QStringLiteral("INSERT INTO zenta_ven.produto (sequencial_produto, codigo_produto, "
+                           "descricao, tara_producao, codigo_material) VALUES (1, 100101, "
+                           "'Picanha', 0.45, 1)"));
+    executa(QStringLiteral("INSERT INTO zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, "
+                           "id_tabela_pcp, sequencial_produto, quantidade, "
+                           "tipo_unidade_medida, situacao) VALUES (1, 1, 1, 100000000, 'U', "
+                           "'A')"));
+    {
+        const QSqlDatabase db = zenta::db::ConnectionRegistry::database();
+        zenta::db::Transaction tx(db);
+        for (int i = 1; i <= caixas; ++i)
+            executa(QStringLiteral("INSERT INTO zenta_pcp.pre_etiqueta (id_pre_etiqueta, "
+                                   "id_linha_producao, sequencial_produto) VALUES (:i, 1, 1)"),
+                    {{QStringLiteral("i"), 1000000000 + i}});
+        tx.commit();
+    }
+
+    zenta::TThreadLeitura::passosDaCaixa() = {zenta::test::contextoDaPreEtiqueta,
+                                              zenta::RegistraCaixa};
+    zenta::EstacaoProducao estacao;
+    estacao.FormShow();
+    estacao.setMonitorar(false);
+    estacao.setNomeEstacao(QStringLiteral("BENCH"));
+    for (int i = 0; i < estacao.linhas().size(); ++i)
+        if (estacao.linhas()[i].value(QStringLiteral("DESCRICAO")) == QStringLiteral("Bench"))
+            estacao.setIndiceLinha(i);
+    estacao.btnInicioClick();
+
+    QTcpSocket esteira;
+    esteira.connectToHost(QStringLiteral("127.0.0.1"), porta);
+    while (esteira.state() != QAbstractSocket::ConnectedState)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    QLoggingCategory::setFilterRules(QStringLiteral("zenta.db.debug=true"));
+    qInstallMessageHandler(contaInstrucoes);
+    std::vector<double> latencias;
+    latencias.reserve(static_cast<size_t>(caixas));
+    long rssInicio = 0;
+    int falhas = 0;
+    QElapsedTimer total, uma;
+    total.start();
+    for (int i = 1; i <= caixas; ++i) {
+        const QString texto = zenta::StringCaixa::monta(
+            QStringLiteral("100101"), QString::number(1000000000 + i), QStringLiteral("1"),
+            QStringLiteral("1"), QStringLiteral("010"), QString::number(12000 + i % 900));
+        uma.start();
+        esteira.write(texto.toLatin1() + "\n");
+        esteira.flush();
+        QByteArray resposta;
+        while (resposta.isEmpty()) {
+            // The UI thread keeps serving the station (window steps of the label run).
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            resposta += esteira.readAll();
+        }
+        latencias.push_back(static_cast<double>(uma.nsecsElapsed()) / 1e6);
+        if (!resposta.startsWith("200"))
+            ++falhas;
+        if (i == std::min(100, caixas))
+            rssInicio = rssKb();
+    }
+    const double segundos = static_cast<double>(total.nsecsElapsed()) / 1e9;
+    qInstallMessageHandler(nullptr);
+    std::sort(latencias.begin(), latencias.end());
+    const auto pct = [&](double p) {
+        return latencias[static_cast<size_t>(p * static_cast<double>(latencias.size() - 1))];
+    };
+    std::printf("registration on %s: %d boxes, %d not answered 200\n",
+                argc > 2 ? "PostgreSQL" : "SQLite", caixas, falhas);
+    std::printf("box text to reply (label at the printer): median %.2f ms, p95 %.2f ms, worst "
+                "%.2f ms\n",
+                pct(0.5), pct(0.95), latencias.back());
+    std::printf("sustained: %.1f boxes/s; %.1f statements per box; RSS %ld kB after 100 boxes, "
+                "%ld kB at the end\n",
+                caixas / segundos, static_cast<double>(g_instrucoes) / caixas, rssInicio, rssKb());
+    estacao.FormClose();
+    impressora.kill();
+    impressora.waitForFinished();
+    return falhas == 0 ? 0 : 1;
+}

@@ -1,1 +1,0 @@
--- Number kept for a migration developed on another branch; replaced when the branches meet.

@@ -1,0 +1,37 @@
+#pragma once
+
+// Registration of an accepted box (cycle step g): stock entry, order-item closing, the
+// "Gerado Lote Entrada" record and the box label.
+
+#include "labels/Etiqueta.h"
+
+#include <QString>
+
+namespace zenta {
+
+class TThreadLeitura;
+
+// The step. The stock entry, the order-item closing and the record commit together, after
+// the pre-label has been locked and found without a registered box (else ERROR_0005); the
+// label is requested after the commit. A box whose product was not resolved is left alone.
+void RegistraCaixa(TThreadLeitura& t);
+
+// The box number of the box's line; empty when the numbering parameters are missing or not
+// usable.
+QString GeraNumeroCaixa(TThreadLeitura& t);
+// Closes the box's order item ('C') once its produced quantity reaches the quantity to
+// produce.
+void VerificaQuantidadeProduzida(TThreadLeitura& t);
+// The label request of the box, as the station fills it.
+labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
+// Requests the box label and waits for it; ERROR_9992 and its record when no label was
+// printed.
+void GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
+// The label layout of the box: the order item's, else the product material's (0 when
+// inactive).
+double BuscaLayout(TThreadLeitura& t);
+
+// x rounded to 3 decimals, halves away from zero.
+double arredonda3(double x);
+
+} // namespace zenta

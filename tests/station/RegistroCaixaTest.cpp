@@ -1,0 +1,275 @@
+// Registration of a box end to end: a Torfresma conveyor simulator sends box strings over
+// loopback, the station registers the box, prints its label on the printer simulator and
+// answers. The box context of the resolution steps comes from a stand-in step, so that
+// registration is tested on its own.
+
+#include "station/RegistroCaixa.h"
+#include "ContextoCaixa.h"
+#include "EstacaoFixture.h"
+#include "ImpressoraSimulada.h"
+#include "db/Query.h"
+#include "station/EtiquetasEstacao.h"
+#include "station/StringCaixa.h"
+#include "station/TextosErro.h"
+#include "station/ThreadLeitura.h"
+
+#include <QTemporaryFile>
+
+using namespace zenta;
+using test::EstacaoTest;
+using test::executa;
+using test::ImpressoraSimulada;
+
+namespace {
+
+constexpr int kItem = 500;
+
+class Registro : public EstacaoTest {
+protected:
+    void SetUp() override {
+        // The station's name, as the workstation's printer settings know it.
+        qputenv("ClientName", "ESTACAO01");
+        EstacaoTest::SetUp();
+        if (IsSkipped())
+            return;
+        impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
+        TThreadLeitura::passosDaCaixa() = {test::contextoDaPreEtiqueta, RegistraCaixa};
+        porta = portaLivre();
+        criaPlanta(porta, portaLivre());
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETROS (CODIGO_EMPRESA, PRODUCAO) "
+                               "VALUES (1, 1)"));
+        executa(QStringLiteral("INSERT INTO ZENTA_MAT.TIPO_MOVIMENTACAO "
+                               "(CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) VALUES (1, 'PRD')"));
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, "
+                               "IMPRIME_EMPRESA, FORMATO_NUMERO_CAIXA) VALUES (1, 0, "
+                               "'0000000000')"));
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
+                               "CODIGO_EMPRESA, ESTACAO, PORTA_IMPRESSORA_1) VALUES (1, 1, "
+                               "'ESTACAO01', :p)"),
+                {{QStringLiteral("p"), impressora->alvo()}});
+        executa(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, "
+                               "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (30, 'Caixa', "
+                               "'select :numero_caixa numero_caixa, :peso peso from dual', 1, 1, "
+                               "'^XA^FD<<NUMERO_CAIXA>>|<<PESO>>^FS^XZ')"));
+        executa(QStringLiteral(
+            "INSERT INTO ZENTA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, ID_LAYOUT_EXP) "
+            "VALUES (1, 'Acabado', 30)"));
+        executa(QStringLiteral("INSERT INTO ZENTA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, "
+                               "CODIGO_PRODUTO, DESCRICAO, TARA_PRODUCAO, CODIGO_MATERIAL) VALUES "
+                               "(1, 100101, 'Picanha', 0.45, 1)"));
+        item(QStringLiteral("U"), 10);
+        for (int i = 1; i <= 12; ++i)
+            executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
+                                   "ID_LINHA_PRODUCAO, SEQUENCIAL_PRODUTO) VALUES (:id, :l, 1)"),
+                    {{QStringLiteral("id"), 5000 + i}, {QStringLiteral("l"), kLinhaTorfresma}});
+    }
+    void TearDown() override {
+        impressora.reset();
+        EstacaoTest::TearDown();
+        qunsetenv("ClientName");
+    }
+
+    static void item(const QString& unidade, double quantidade) {
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.ITEM_TABELA_PCP"));
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, "
+                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+                               "TIPO_UNIDADE_MEDIDA, SITUACAO, ID_IDIOMA) VALUES (:i, 50, 1, :q, "
+                               ":u, 'A', 3)"),
+                {{QStringLiteral("i"), kItem},
+                 {QStringLiteral("q"), quantidade},
+                 {QStringLiteral("u"), unidade}});
+    }
+
+    static QString caixa(int preEtiqueta, int gramas = 12500) {
+        return StringCaixa::monta(QStringLiteral("100101"), QString::number(5000 + preEtiqueta),
+                                  QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("010"),
+                                  QString::number(gramas));
+    }
+
+    // Sends the box strings from a conveyor on `portaEsteira` and returns its replies.
+    QStringList envia(const QStringList& caixas, quint16 portaEsteira = 0) {
+        QTemporaryFile arquivo;
+        arquivo.open();
+        arquivo.write(caixas.join(QLatin1Char('\n')).toLatin1() + '\n');
+        arquivo.flush();
+        auto sim = simulador(QStringLiteral("zenta-sim-torfresma"),
+                             {QStringLiteral("--port"),
+                              QString::number(portaEsteira ? portaEsteira : porta),
+                              QStringLiteral("--file"), arquivo.fileName()});
+        EXPECT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 60000));
+        QStringList r;
+        for (const QString& linha : QString::fromUtf8(sim->readAllStandardOutput()).split('\n'))
+            if (linha.startsWith(QLatin1String("< ")))
+                r.append(linha.mid(2));
+        return r;
+    }
+
+    static QList<QVariantMap> linhas(const QString& sql) {
+        db::Query q;
+        q.add(sql);
+        q.open();
+        QList<QVariantMap> r;
+        for (; !q.eof(); q.next())
+            r.append(q.row());
+        return r;
+    }
+
+    static QString situacaoDoItem() {
+        return linhas(QStringLiteral("SELECT SITUACAO FROM ZENTA_PCP.ITEM_TABELA_PCP"))
+            .value(0)
+            .value(QStringLiteral("SITUACAO"))
+            .toString();
+    }
+
+    std::unique_ptr<ImpressoraSimulada> impressora;
+    quint16 porta = 0;
+};
+
+TEST_P(Registro, AValidBoxIsRegisteredLabelledAndAnswered) {
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    EXPECT_EQ(envia({caixa(1)}), QStringList{QStringLiteral("200: Transação OK")});
+
+    const auto caixas = linhas(QStringLiteral(
+        "SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA, PESO, TARA_TOTAL, QUANTIDADE, ID_ITEM_TABELA_PCP, "
+        "ID_TABELA_PCP, ID_IDIOMA, ESPECIE_MOVIMENTO, PESO_PADRAO_REAL, ID_PROCESSO, PRODUCAO, "
+        "NOME_TERMINAL FROM ZENTA_PCP.LOTE_ENTRADA"));
+    ASSERT_EQ(caixas.size(), 1);
+    const QVariantMap& c = caixas[0];
+    EXPECT_EQ(c.value("NUMERO_CAIXA").toString(), QStringLiteral("0000000001"));
+    EXPECT_DOUBLE_EQ(c.value("PESO").toDouble(), 12.05);
+    EXPECT_DOUBLE_EQ(c.value("TARA_TOTAL").toDouble(), 0.45);
+    EXPECT_EQ(c.value("QUANTIDADE").toInt(), 10);
+    EXPECT_EQ(c.value("ID_ITEM_TABELA_PCP").toInt(), kItem);
+    EXPECT_EQ(c.value("ID_IDIOMA").toInt(), 3); // the order item's language
+    EXPECT_EQ(c.value("ESPECIE_MOVIMENTO").toString(), QStringLiteral("PRD"));
+    EXPECT_TRUE(c.value("PESO_PADRAO_REAL").isNull());
+    EXPECT_TRUE(c.value("ID_PROCESSO").isNull());
+    EXPECT_EQ(c.value("PRODUCAO").toInt(), 1);
+    EXPECT_EQ(c.value("NOME_TERMINAL").toString(), QStringLiteral("ESTACAO01"));
+
+    const auto regs = registros();
+    ASSERT_EQ(regs.size(), 1);
+    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+    EXPECT_EQ(regs[0].value("ID_PRE_ETIQUETA").toInt(), 5001);
+    ASSERT_TRUE(impressora->esperaTrabalhos(1));
+    EXPECT_EQ(impressora->trabalhos(), QList<QByteArray>{"^XA^FD0000000001|12,05^FS^XZ\r\n"});
+}
+
+TEST_P(Registro, ThePreLabelOfARegisteredBoxIsNotRegisteredAgain) {
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const QStringList r = envia({caixa(1), caixa(1, 12600)});
+    EXPECT_EQ(r, (QStringList{QStringLiteral("200: Transação OK"),
+                              QStringLiteral("400: ") + textoErro(Erro::E0005)}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
+}
+
+TEST_P(Registro, APrinterThatRefusesGivesError9992AndTheBoxStaysRegistered) {
+    ImpressoraSimulada desligada(QStringLiteral(ZENTA_SIM_DIR), {QStringLiteral("--refuse")});
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+            {{QStringLiteral("p"), desligada.alvo()}});
+    QStringList mensagens;
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    QObject::connect(estacao.get(), &EstacaoProducao::mensagemPadrao,
+                     [&](const QString& m, int, bool) { mensagens.append(m); });
+    EXPECT_EQ(envia({caixa(1)}), QStringList{QStringLiteral("400: ") + textoErro(Erro::E9992)});
+
+    const auto regs = registros();
+    ASSERT_EQ(regs.size(), 3);
+    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+    EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
+    EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Problemas ao abrir a porta ") +
+                                     desligada.alvo() + QStringLiteral(" da impressora !")});
+}
+
+TEST_P(Registro, ALabelRunThatCannotStartLeavesTheBoxAndTwo9992Records) {
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    estacao->etiquetas().setFabrica(
+        [](const labels::TEtiqueta&) -> std::shared_ptr<labels::ProcessoEtiqueta> {
+            throw std::runtime_error("sem threads");
+        });
+    EXPECT_EQ(envia({caixa(1)}), QStringList{QStringLiteral("400: ") + textoErro(Erro::E9992)});
+    const auto regs = registros();
+    ASSERT_EQ(regs.size(), 3);
+    EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
+    EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
+    EXPECT_TRUE(impressora->trabalhos().isEmpty());
+}
+
+TEST_P(Registro, TheOrderItemClosesWhenItsQuantityIsReached) {
+    struct Caso {
+        const char* unidade;
+        double quantidade;
+        int caixasAbertas; // boxes that leave the item open
+    };
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    int pre = 0;
+    for (const Caso& c : {Caso{"U", 10, 9}, Caso{"P", 24.1, 1}}) {
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_ENTRADA"));
+        item(QString::fromLatin1(c.unidade), c.quantidade);
+        QStringList abertas;
+        for (int i = 0; i < c.caixasAbertas; ++i)
+            abertas.append(caixa(++pre));
+        envia(abertas);
+        EXPECT_EQ(situacaoDoItem(), QStringLiteral("A")) << c.unidade;
+        envia({caixa(++pre)});
+        EXPECT_EQ(situacaoDoItem(), QStringLiteral("C")) << c.unidade;
+    }
+}
+
+TEST_P(Registro, TwoStationsReadingTheSamePreLabelRegisterItOnce) {
+    constexpr int kOutraLinha = 11;
+    const quint16 outraPorta = portaLivre();
+    executa(QStringLiteral(
+                "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, "
+                "DESCRICAO, ATIVA, FORNECEDOR_ESTEIRA_AUTOMAT, UTILIZA_ESTEIRA_AUTOMATIZADA, "
+                "IMPRIME_ETIQUETA_ERRO, TIMEOUT_PESAGEM, HOST_AUTOMATIZACAO, PORT_AUTOMATIZACAO) "
+                "SELECT :id, 1, 'Linha Torfresma 2', 1, 'Torfresma', 1, 0, 7000, '127.0.0.1', :p "
+                "FROM DUAL"),
+            {{QStringLiteral("id"), kOutraLinha}, {QStringLiteral("p"), outraPorta}});
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, "
+                           "ID_LINHA_PRODUCAO) SELECT USUARIO, :id FROM "
+                           "ZENTA_PCP.USUARIO_LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = :l"),
+            {{QStringLiteral("id"), kOutraLinha}, {QStringLiteral("l"), kLinhaTorfresma}});
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    auto segunda = std::make_unique<EstacaoProducao>();
+    segunda->FormShow();
+    segunda->setNomeEstacao(QStringLiteral("ESTACAO01"));
+    for (int i = 0; i < segunda->linhas().size(); ++i)
+        if (segunda->linhas()[i].value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt() == kOutraLinha)
+            segunda->setIndiceLinha(i);
+    segunda->btnInicioClick();
+    ASSERT_TRUE(segunda->rodando());
+
+    QTemporaryFile arquivo;
+    arquivo.open();
+    arquivo.write(caixa(1).toLatin1() + '\n');
+    arquivo.flush();
+    const QStringList argumentos{QStringLiteral("--file"), arquivo.fileName()};
+    auto a = simulador(QStringLiteral("zenta-sim-torfresma"),
+                       QStringList{QStringLiteral("--port"), QString::number(porta)} + argumentos);
+    auto b =
+        simulador(QStringLiteral("zenta-sim-torfresma"),
+                  QStringList{QStringLiteral("--port"), QString::number(outraPorta)} + argumentos);
+    ASSERT_TRUE(espera(
+        [&] { return a->state() == QProcess::NotRunning && b->state() == QProcess::NotRunning; },
+        60000));
+    const QString respostas =
+        QString::fromUtf8(a->readAllStandardOutput() + b->readAllStandardOutput());
+    EXPECT_EQ(respostas.count(QStringLiteral("< 200: Transação OK")), 1) << respostas.toStdString();
+    EXPECT_EQ(respostas.count(QStringLiteral("< 400: ") + textoErro(Erro::E0005)), 1);
+    segunda->FormClose();
+    segunda.reset();
+
+    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
+                                    "ID_LOTE_ENTRADA IS NOT NULL"))
+                  .size(),
+              1);
+}
+
+ZENTA_ON_BOTH_ENGINES(Registro);
+
+} // namespace
