@@ -81,9 +81,13 @@ int main(int argc, char** argv) {
                     ++numero;
                     const QString nome = QDir(pasta).filePath(
                         QStringLiteral("job-%1.prn").arg(numero, 4, 10, QLatin1Char('0')));
-                    QFile f(nome);
-                    if (f.open(QIODevice::WriteOnly))
+                    // Written under another name and renamed, so a reader never sees half a job.
+                    QFile f(nome + QStringLiteral(".part"));
+                    if (f.open(QIODevice::WriteOnly)) {
                         f.write(*dados);
+                        f.close();
+                        f.rename(nome);
+                    }
                     out << "job " << numero << ": " << dados->size() << " bytes, "
                         << dados->count('\n') << " lines -> " << nome << Qt::endl;
                     if (maximo > 0 && numero >= maximo)

@@ -427,10 +427,12 @@ TEST(ZentaHost, ARestartOfTheDatabaseServerLeavesTheHostAndItsStationWorking) {
         sim.waitForFinished(30000);
         return QString::fromUtf8(sim.readAllStandardOutput());
     };
-    EXPECT_TRUE(caixa(QStringLiteral("CAIXA-ANTES")).contains(QLatin1String("< 400: ")));
+    EXPECT_TRUE(caixa(QStringLiteral("0001001011000000099R1003%12000g"))
+                    .contains(QLatin1String("< 400: ")));
     ASSERT_TRUE(servidor.para(QStringLiteral("fast")));
     ASSERT_TRUE(servidor.religa());
-    EXPECT_TRUE(caixa(QStringLiteral("CAIXA-DEPOIS")).contains(QLatin1String("< 400: ")));
+    EXPECT_TRUE(caixa(QStringLiteral("0001001011000000098R1003%12000g"))
+                    .contains(QLatin1String("< 400: ")));
 
     ASSERT_TRUE(host.waitForFinished(60000));
     const QString saida = QString::fromUtf8(host.readAll());

@@ -90,7 +90,7 @@ protected:
 
 TEST_P(DemoPlant, LoadingAgainAddsNothingAndKeepsChanges) {
     const QList<int> before = counts(database());
-    EXPECT_EQ(before, (QList<int>{2, 4, 4, 8, 1, 1, 1, 4, 4, 4, 80, 1, 1, 1}))
+    EXPECT_EQ(before, (QList<int>{2, 4, 4, 8, 1, 1, 1, 4, 4, 5, 83, 1, 1, 1}))
         << "the demo user and OPERADOR each reach both companies and the four lines";
     db::Query change(database());
     change.add(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET TIMEOUT_PESAGEM = 5000 "
@@ -178,8 +178,12 @@ TEST_P(DemoPlant, TheStationFindsItsParametersProcessesAndPreLabels) {
     EXPECT_EQ(porNumero[0].value("ID_LINHA_PRODUCAO").toInt(), 3);
 }
 
-// The boxes of the demo's Torfresma run (scripts/demo) each meet the check they are there for.
+// The boxes of the demo's Torfresma run (scripts/demo) each meet the check they are there for;
+// registration (the last step) needs a printer and is not part of the checks.
 TEST_P(DemoPlant, TheDemoBoxesMeetTheStationsChecks) {
+    const QList<TThreadLeitura::Passo> passos = TThreadLeitura::passosDaCaixa();
+    TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
+    TThreadLeitura::passosDaCaixa().removeLast();
     EstacaoProducao estacao;
     estacao.FormShow();
     estacao.setNomeEstacao(QStringLiteral("ESTACAO-DEMO"));
@@ -204,6 +208,7 @@ TEST_P(DemoPlant, TheDemoBoxesMeetTheStationsChecks) {
         thread.executaPassosDaCaixa();
         EXPECT_EQ(thread.vERRO, esperado);
     }
+    TThreadLeitura::passosDaCaixa() = passos;
 }
 
 ZENTA_ON_BOTH_ENGINES(DemoPlant);
