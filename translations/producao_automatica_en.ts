@@ -59,65 +59,65 @@
     <name>RegistrosPendentes</name>
     <message>
         <source>Registro não gravado (fila de pendentes cheia): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Record not saved (pending queue full): %1</translation>
     </message>
     <message>
         <source>Registro pendente recusado pelo banco: %1 - %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Pending record rejected by the database: %1 - %2</translation>
     </message>
     <message>
         <source>Registro não gravado (banco inacessível): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Record not saved (database unreachable): %1</translation>
     </message>
 </context>
 <context>
     <name>Rotinas</name>
     <message>
         <source>Dispositivo desconhecido.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown device.</translation>
     </message>
     <message>
         <source>Entre em contato com o suporte técnico!</source>
-        <translation type="unfinished"></translation>
+        <translation>Contact technical support!</translation>
     </message>
     <message>
         <source>Não foi possível abrir a porta de comunicação &quot;</source>
-        <translation type="unfinished">Could not open the communication port &quot;</translation>
+        <translation>Could not open the communication port &quot;</translation>
     </message>
     <message>
         <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Warning! Scale not found! Check that the Scale is switched on and connected to the Workstation!!</translation>
     </message>
     <message>
         <source>Porta de Comunicação parametrizada &quot;%1&quot; não existe ou está indisponível.</source>
-        <translation type="unfinished">The configured communication port &quot;%1&quot; does not exist or is unavailable.</translation>
+        <translation>The configured communication port &quot;%1&quot; does not exist or is unavailable.</translation>
     </message>
 </context>
 <context>
     <name>TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished"></translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Document</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
 </context>
 <context>
@@ -164,87 +164,87 @@
     </message>
     <message>
         <source>Falha ao atualizar a grade: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Failed to update the grid: %1</translation>
     </message>
     <message>
         <source>Mensagem repetida sem resposta anterior: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Repeated message with no previous reply: %1</translation>
     </message>
 </context>
 <context>
     <name>zenta::EsteiraAplipack</name>
     <message>
         <source>Tempo de conexão esgotado.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection timed out.</translation>
     </message>
     <message numerus="yes">
         <source>%n mensagem(ns) da esteira descartada(s) ao parar.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n conveyor message discarded on stop.</numerusform>
+            <numerusform>%n conveyor messages discarded on stop.</numerusform>
         </translation>
     </message>
     <message>
         <source>Mensagem da esteira %1 cortada: %2 bytes descartados.</source>
-        <translation type="unfinished"></translation>
+        <translation>Message from conveyor %1 cut: %2 bytes discarded.</translation>
     </message>
     <message>
         <source>Conexão com a esteira %1 perdida; nova tentativa a cada %2 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection to conveyor %1 lost; retrying every %2 s.</translation>
     </message>
     <message>
         <source>Esteira %1 reconectada.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conveyor %1 reconnected.</translation>
     </message>
     <message>
         <source>Mensagem da esteira só com brancos ignorada.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conveyor message containing only blanks ignored.</translation>
     </message>
     <message>
         <source>Mensagem recusada: Fila de mensagens da esteira cheia (%1): %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Message refused: Conveyor message queue full (%1): %2</translation>
     </message>
 </context>
 <context>
     <name>zenta::EsteiraTorfresma</name>
     <message numerus="yes">
         <source>%n mensagem(ns) da esteira descartada(s) ao parar.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n conveyor message discarded on stop.</numerusform>
+            <numerusform>%n conveyor messages discarded on stop.</numerusform>
         </translation>
     </message>
     <message>
         <source>Conexão recusada de %1: não é a esteira da linha.</source>
-        <translation type="unfinished">Connection refused from %1: it is not the line&apos;s conveyor.</translation>
+        <translation>Connection refused from %1: it is not the line&apos;s conveyor.</translation>
     </message>
     <message>
         <source>Conexão anterior da esteira %1 fechada: substituída por %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous conveyor connection %1 closed: replaced by %2.</translation>
     </message>
     <message>
         <source>Esteira conectada: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conveyor connected: %1.</translation>
     </message>
     <message>
         <source>Mensagem da esteira %1 cortada: %2 bytes descartados.</source>
-        <translation type="unfinished"></translation>
+        <translation>Message from conveyor %1 cut: %2 bytes discarded.</translation>
     </message>
     <message>
         <source>Esteira desconectada: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conveyor disconnected: %1.</translation>
     </message>
     <message>
         <source>Fila de mensagens da esteira cheia (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Conveyor message queue full (%1)</translation>
     </message>
     <message>
         <source>Mensagem recusada: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Message refused: %1: %2</translation>
     </message>
     <message>
         <source>Resposta não enviada, a conexão da mensagem já foi fechada: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Reply not sent, the message&apos;s connection was already closed: %1</translation>
     </message>
 </context>
 <context>
@@ -270,7 +270,7 @@
     <name>zenta::TF_Global_Form5</name>
     <message>
         <source>&lt;Inserir um Título&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Insert a Title&gt;</translation>
     </message>
 </context>
 <context>
@@ -296,150 +296,150 @@
     <name>zenta::TF_Preview</name>
     <message>
         <source>Visualização</source>
-        <translation type="unfinished"></translation>
+        <translation>Preview</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation type="unfinished"></translation>
+        <translation>Close the window</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Print</translation>
     </message>
     <message>
         <source>Imprimir o relatório</source>
-        <translation type="unfinished"></translation>
+        <translation>Print the report</translation>
     </message>
     <message>
         <source>Primeira página</source>
-        <translation type="unfinished"></translation>
+        <translation>First page</translation>
     </message>
     <message>
         <source>Página anterior</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous page</translation>
     </message>
     <message>
         <source>Próxima página</source>
-        <translation type="unfinished"></translation>
+        <translation>Next page</translation>
     </message>
     <message>
         <source>Última página</source>
-        <translation type="unfinished"></translation>
+        <translation>Last page</translation>
     </message>
     <message>
         <source>Ir para a página ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to page ...</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Paginação</source>
-        <translation type="unfinished"></translation>
+        <translation>Pagination</translation>
     </message>
     <message>
         <source>Imprime</source>
-        <translation type="unfinished"></translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>Ir para página ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Go to page ...</translation>
     </message>
     <message>
         <source>Sair</source>
-        <translation type="unfinished"></translation>
+        <translation>Exit</translation>
     </message>
     <message>
         <source>Largura da Página</source>
-        <translation type="unfinished"></translation>
+        <translation>Page Width</translation>
     </message>
     <message>
         <source>Página Inteira</source>
-        <translation type="unfinished"></translation>
+        <translation>Whole Page</translation>
     </message>
     <message>
         <source>Tamanho Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal Size</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é um valor inteiro válido</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
     </message>
     <message>
         <source>Não foi possível imprimir o relatório na impressora %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not print the report on printer %1.</translation>
     </message>
 </context>
 <context>
     <name>zenta::TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Inconsistências Contábeis</source>
-        <translation type="unfinished"></translation>
+        <translation>Accounting Inconsistencies</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Print</translation>
     </message>
     <message>
         <source>Imprimir o relatório</source>
-        <translation type="unfinished"></translation>
+        <translation>Print the report</translation>
     </message>
     <message>
         <source>Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:</translation>
     </message>
     <message>
         <source>Empresa:</source>
-        <translation type="unfinished"></translation>
+        <translation>Company:</translation>
     </message>
     <message>
         <source>Período:</source>
-        <translation type="unfinished"></translation>
+        <translation>Period:</translation>
     </message>
     <message>
         <source>Relação Inconsistências Contabilização</source>
-        <translation type="unfinished"></translation>
+        <translation>Accounting Posting Inconsistencies List</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished"></translation>
+        <translation>Company</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Document</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Emissão:</source>
-        <translation type="unfinished"></translation>
+        <translation>Issued:</translation>
     </message>
     <message>
         <source>Pag.: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Page: %1</translation>
     </message>
     <message>
         <source>Não foi possível imprimir o relatório na impressora %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not print the report on printer %1.</translation>
     </message>
 </context>
 <context>
@@ -509,11 +509,11 @@
     <name>zenta::TF_Single_Form5</name>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation type="unfinished"></translation>
+        <translation>Close the screen</translation>
     </message>
 </context>
 <context>
@@ -548,64 +548,64 @@
     </message>
     <message>
         <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
-        <translation type="unfinished"></translation>
+        <translation>Error in the Generic Weighing Routine. Error:</translation>
     </message>
     <message>
         <source>Banco de dados inacessível - nova tentativa em instantes...</source>
-        <translation type="unfinished"></translation>
+        <translation>Database unreachable - retrying shortly...</translation>
     </message>
     <message numerus="yes">
         <source>Banco de dados disponível novamente; %n registro(s) pendente(s) gravado(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Database available again; %n pending record saved.</numerusform>
+            <numerusform>Database available again; %n pending records saved.</numerusform>
         </translation>
     </message>
     <message>
         <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>WARNING! No scales are configured. Please check.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>WARNING! Terminal has no serial port configured. Please check.</translation>
     </message>
     <message>
         <source>Índice da lista de balanças fora dos limites (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Scale list index out of range (%1)</translation>
     </message>
     <message>
         <source>A balança padrão da estação não corresponde a uma porta serial da lista de balanças.</source>
-        <translation type="unfinished"></translation>
+        <translation>The station&apos;s default scale does not match a serial port in the scale list.</translation>
     </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
     <message>
         <source>Página %1 de %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Page %1 of %2</translation>
     </message>
 </context>
 <context>
     <name>zenta::report</name>
     <message>
         <source>Tabela de Erros do PLC / ERP</source>
-        <translation type="unfinished"></translation>
+        <translation>PLC / ERP Error Table</translation>
     </message>
     <message>
         <source>Código DataMatrix</source>
-        <translation type="unfinished"></translation>
+        <translation>DataMatrix Code</translation>
     </message>
     <message>
         <source>Descrição do Erro</source>
-        <translation type="unfinished"></translation>
+        <translation>Error Description</translation>
     </message>
     <message>
         <source>Impresso em</source>
-        <translation type="unfinished"></translation>
+        <translation>Printed on</translation>
     </message>
     <message>
         <source>Página %1 de %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Page %1 of %2</translation>
     </message>
 </context>
 </TS>

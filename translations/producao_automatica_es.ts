@@ -59,65 +59,65 @@
     <name>RegistrosPendentes</name>
     <message>
         <source>Registro não gravado (fila de pendentes cheia): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Registro no grabado (cola de pendientes llena): %1</translation>
     </message>
     <message>
         <source>Registro pendente recusado pelo banco: %1 - %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Registro pendiente rechazado por la base de datos: %1 - %2</translation>
     </message>
     <message>
         <source>Registro não gravado (banco inacessível): %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Registro no grabado (base de datos inaccesible): %1</translation>
     </message>
 </context>
 <context>
     <name>Rotinas</name>
     <message>
         <source>Dispositivo desconhecido.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo desconocido.</translation>
     </message>
     <message>
         <source>Entre em contato com o suporte técnico!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Póngase en contacto con el soporte técnico!</translation>
     </message>
     <message>
         <source>Não foi possível abrir a porta de comunicação &quot;</source>
-        <translation type="unfinished">No fue posible abrir el puerto de comunicación &quot;</translation>
+        <translation>No fue posible abrir el puerto de comunicación &quot;</translation>
     </message>
     <message>
         <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
-        <translation type="unfinished"></translation>
+        <translation>¡Atención! ¡Balanza no encontrada! ¡¡Verifique que la Balanza esté encendida y conectada a la Estación de Trabajo!!</translation>
     </message>
     <message>
         <source>Porta de Comunicação parametrizada &quot;%1&quot; não existe ou está indisponível.</source>
-        <translation type="unfinished">El puerto de comunicación configurado &quot;%1&quot; no existe o no está disponible.</translation>
+        <translation>El puerto de comunicación configurado &quot;%1&quot; no existe o no está disponible.</translation>
     </message>
 </context>
 <context>
     <name>TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished"></translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished"></translation>
+        <translation>Clave</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Documento</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
 </context>
 <context>
@@ -164,87 +164,87 @@
     </message>
     <message>
         <source>Falha ao atualizar a grade: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al actualizar la tabla: %1</translation>
     </message>
     <message>
         <source>Mensagem repetida sem resposta anterior: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje repetido sin respuesta anterior: %1</translation>
     </message>
 </context>
 <context>
     <name>zenta::EsteiraAplipack</name>
     <message>
         <source>Tempo de conexão esgotado.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiempo de conexión agotado.</translation>
     </message>
     <message numerus="yes">
         <source>%n mensagem(ns) da esteira descartada(s) ao parar.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n mensaje de la cinta descartado al parar.</numerusform>
+            <numerusform>%n mensajes de la cinta descartados al parar.</numerusform>
         </translation>
     </message>
     <message>
         <source>Mensagem da esteira %1 cortada: %2 bytes descartados.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje de la cinta %1 cortado: %2 bytes descartados.</translation>
     </message>
     <message>
         <source>Conexão com a esteira %1 perdida; nova tentativa a cada %2 s.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión con la cinta %1 perdida; nuevo intento cada %2 s.</translation>
     </message>
     <message>
         <source>Esteira %1 reconectada.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cinta %1 reconectada.</translation>
     </message>
     <message>
         <source>Mensagem da esteira só com brancos ignorada.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje de la cinta solo con espacios ignorado.</translation>
     </message>
     <message>
         <source>Mensagem recusada: Fila de mensagens da esteira cheia (%1): %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje rechazado: Cola de mensajes de la cinta llena (%1): %2</translation>
     </message>
 </context>
 <context>
     <name>zenta::EsteiraTorfresma</name>
     <message numerus="yes">
         <source>%n mensagem(ns) da esteira descartada(s) ao parar.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n mensaje de la cinta descartado al parar.</numerusform>
+            <numerusform>%n mensajes de la cinta descartados al parar.</numerusform>
         </translation>
     </message>
     <message>
         <source>Conexão recusada de %1: não é a esteira da linha.</source>
-        <translation type="unfinished">Conexión rechazada de %1: no es la cinta de la línea.</translation>
+        <translation>Conexión rechazada de %1: no es la cinta de la línea.</translation>
     </message>
     <message>
         <source>Conexão anterior da esteira %1 fechada: substituída por %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión anterior de la cinta %1 cerrada: sustituida por %2.</translation>
     </message>
     <message>
         <source>Esteira conectada: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cinta conectada: %1.</translation>
     </message>
     <message>
         <source>Mensagem da esteira %1 cortada: %2 bytes descartados.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje de la cinta %1 cortado: %2 bytes descartados.</translation>
     </message>
     <message>
         <source>Esteira desconectada: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cinta desconectada: %1.</translation>
     </message>
     <message>
         <source>Fila de mensagens da esteira cheia (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Cola de mensajes de la cinta llena (%1)</translation>
     </message>
     <message>
         <source>Mensagem recusada: %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Mensaje rechazado: %1: %2</translation>
     </message>
     <message>
         <source>Resposta não enviada, a conexão da mensagem já foi fechada: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Respuesta no enviada, la conexión del mensaje ya se cerró: %1</translation>
     </message>
 </context>
 <context>
@@ -270,7 +270,7 @@
     <name>zenta::TF_Global_Form5</name>
     <message>
         <source>&lt;Inserir um Título&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;Insertar un Título&gt;</translation>
     </message>
 </context>
 <context>
@@ -296,150 +296,150 @@
     <name>zenta::TF_Preview</name>
     <message>
         <source>Visualização</source>
-        <translation type="unfinished"></translation>
+        <translation>Vista previa</translation>
     </message>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Salir</translation>
     </message>
     <message>
         <source>Fechar a janela</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar la ventana</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Imprimir</translation>
     </message>
     <message>
         <source>Imprimir o relatório</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir el informe</translation>
     </message>
     <message>
         <source>Primeira página</source>
-        <translation type="unfinished"></translation>
+        <translation>Primera página</translation>
     </message>
     <message>
         <source>Página anterior</source>
-        <translation type="unfinished"></translation>
+        <translation>Página anterior</translation>
     </message>
     <message>
         <source>Próxima página</source>
-        <translation type="unfinished"></translation>
+        <translation>Página siguiente</translation>
     </message>
     <message>
         <source>Última página</source>
-        <translation type="unfinished"></translation>
+        <translation>Última página</translation>
     </message>
     <message>
         <source>Ir para a página ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir a la página ...</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>Paginação</source>
-        <translation type="unfinished"></translation>
+        <translation>Paginación</translation>
     </message>
     <message>
         <source>Imprime</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir</translation>
     </message>
     <message>
         <source>Ir para página ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ir a página ...</translation>
     </message>
     <message>
         <source>Sair</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir</translation>
     </message>
     <message>
         <source>Largura da Página</source>
-        <translation type="unfinished"></translation>
+        <translation>Ancho de Página</translation>
     </message>
     <message>
         <source>Página Inteira</source>
-        <translation type="unfinished"></translation>
+        <translation>Página Completa</translation>
     </message>
     <message>
         <source>Tamanho Normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamaño Normal</translation>
     </message>
     <message>
         <source>&apos;%1&apos; não é um valor inteiro válido</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; no es un valor entero válido</translation>
     </message>
     <message>
         <source>Não foi possível imprimir o relatório na impressora %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo imprimir el informe en la impresora %1.</translation>
     </message>
 </context>
 <context>
     <name>zenta::TF_ProcessarContabilizacaoInconsistencia</name>
     <message>
         <source>Inconsistências Contábeis</source>
-        <translation type="unfinished"></translation>
+        <translation>Inconsistencias Contables</translation>
     </message>
     <message>
         <source>&amp;Imprime</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Imprimir</translation>
     </message>
     <message>
         <source>Imprimir o relatório</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimir el informe</translation>
     </message>
     <message>
         <source>Total:</source>
-        <translation type="unfinished"></translation>
+        <translation>Total:</translation>
     </message>
     <message>
         <source>Empresa:</source>
-        <translation type="unfinished"></translation>
+        <translation>Empresa:</translation>
     </message>
     <message>
         <source>Período:</source>
-        <translation type="unfinished"></translation>
+        <translation>Período:</translation>
     </message>
     <message>
         <source>Relação Inconsistências Contabilização</source>
-        <translation type="unfinished"></translation>
+        <translation>Lista de Inconsistencias de Contabilización</translation>
     </message>
     <message>
         <source>Empresa</source>
-        <translation type="unfinished"></translation>
+        <translation>Empresa</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Fecha</translation>
     </message>
     <message>
         <source>Chave</source>
-        <translation type="unfinished"></translation>
+        <translation>Clave</translation>
     </message>
     <message>
         <source>Espécie</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo</translation>
     </message>
     <message>
         <source>Documento</source>
-        <translation type="unfinished"></translation>
+        <translation>Documento</translation>
     </message>
     <message>
         <source>Descrição</source>
-        <translation type="unfinished">Descripción</translation>
+        <translation>Descripción</translation>
     </message>
     <message>
         <source>Emissão:</source>
-        <translation type="unfinished"></translation>
+        <translation>Emisión:</translation>
     </message>
     <message>
         <source>Pag.: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pág.: %1</translation>
     </message>
     <message>
         <source>Não foi possível imprimir o relatório na impressora %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo imprimir el informe en la impresora %1.</translation>
     </message>
 </context>
 <context>
@@ -509,11 +509,11 @@
     <name>zenta::TF_Single_Form5</name>
     <message>
         <source>&amp;Sair</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Salir</translation>
     </message>
     <message>
         <source>Fechar a tela</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerrar la pantalla</translation>
     </message>
 </context>
 <context>
@@ -548,64 +548,64 @@
     </message>
     <message>
         <source>Erro na Rotina de Pesagem Genérica. Erro:</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en la Rutina de Pesaje Genérica. Error:</translation>
     </message>
     <message>
         <source>Banco de dados inacessível - nova tentativa em instantes...</source>
-        <translation type="unfinished"></translation>
+        <translation>Base de datos inaccesible - nuevo intento en unos instantes...</translation>
     </message>
     <message numerus="yes">
         <source>Banco de dados disponível novamente; %n registro(s) pendente(s) gravado(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Base de datos disponible de nuevo; %n registro pendiente grabado.</numerusform>
+            <numerusform>Base de datos disponible de nuevo; %n registros pendientes grabados.</numerusform>
         </translation>
     </message>
     <message>
         <source>ATENÇÃO! Não existem balanças parametrizadas. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! No hay balanzas configuradas. Por favor verifique.</translation>
     </message>
     <message>
         <source>ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique.</source>
-        <translation type="unfinished"></translation>
+        <translation>¡ATENCIÓN! Terminal sin puerto serie configurado. Por favor verifique.</translation>
     </message>
     <message>
         <source>Índice da lista de balanças fora dos limites (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Índice de la lista de balanzas fuera de los límites (%1)</translation>
     </message>
     <message>
         <source>A balança padrão da estação não corresponde a uma porta serial da lista de balanças.</source>
-        <translation type="unfinished"></translation>
+        <translation>La balanza predeterminada de la estación no corresponde a un puerto serie de la lista de balanzas.</translation>
     </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
     <message>
         <source>Página %1 de %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Página %1 de %2</translation>
     </message>
 </context>
 <context>
     <name>zenta::report</name>
     <message>
         <source>Tabela de Erros do PLC / ERP</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabla de Errores del PLC / ERP</translation>
     </message>
     <message>
         <source>Código DataMatrix</source>
-        <translation type="unfinished"></translation>
+        <translation>Código DataMatrix</translation>
     </message>
     <message>
         <source>Descrição do Erro</source>
-        <translation type="unfinished"></translation>
+        <translation>Descripción del Error</translation>
     </message>
     <message>
         <source>Impresso em</source>
-        <translation type="unfinished"></translation>
+        <translation>Impreso el</translation>
     </message>
     <message>
         <source>Página %1 de %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Página %1 de %2</translation>
     </message>
 </context>
 </TS>
