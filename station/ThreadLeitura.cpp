@@ -233,7 +233,7 @@ void TThreadLeitura::processaCaixa() {
 
 RegistroProducao TThreadLeitura::montaRegistro(const QString& mensagem, int idLinha) const {
     bool numero = false;
-    const double preEtiqueta = FNumeroCaixa.trimmed().toDouble(&numero);
+    const double numeroPreEtiqueta = FNumeroCaixa.trimmed().toDouble(&numero);
     const bool temPreEtiqueta =
         !FNumeroCaixa.isEmpty() && numero && vERRO != textoErro(Erro::E0004);
     RegistroProducao r;
@@ -243,7 +243,7 @@ RegistroProducao TThreadLeitura::montaRegistro(const QString& mensagem, int idLi
     if (!numero_op.isEmpty())
         r.idTabelaPcp = numero_op.toDouble();
     if (temPreEtiqueta)
-        r.idPreEtiqueta = preEtiqueta;
+        r.idPreEtiqueta = numeroPreEtiqueta;
     if (vIdLoteEntrada > 0)
         r.idLoteEntrada = vIdLoteEntrada;
     r.dataProducao = data_producao;

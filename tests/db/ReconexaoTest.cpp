@@ -157,6 +157,6 @@ TEST_P(ReinicioServidor, AWriteOfATransactionThatLostItsConnectionIsNotRunAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paradas, ReinicioServidor, ::testing::Values("fast", "immediate"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& parada) {
+                             return std::string(parada.param);
                          });

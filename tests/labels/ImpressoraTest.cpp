@@ -112,7 +112,7 @@ protected:
     void SetUp() override {
         if (!s_cups)
             GTEST_SKIP() << s_motivo.toStdString();
-        m_antes = s_impressora->trabalhos().size();
+        m_antes = static_cast<int>(s_impressora->trabalhos().size());
     }
     QList<QByteArray> novos(int n) {
         EXPECT_TRUE(s_impressora->esperaTrabalhos(m_antes + n));
