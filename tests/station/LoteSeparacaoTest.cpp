@@ -15,10 +15,6 @@ const QString kCaixa6kg =
     StringCaixa::monta(QStringLiteral("100101"), QStringLiteral("4711"), QStringLiteral("R"),
                        QStringLiteral("1"), QStringLiteral("003"), QStringLiteral("6340"));
 
-QString dataTexto(const QDate& d) {
-    return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
-}
-
 } // namespace
 
 // Order 500 sells to destination 2, which groups the boxes of a product into lots of 100 kg.

@@ -183,8 +183,9 @@ TEST_P(PesosDaCaixa, NetWeightTareAndLimits) {
             executa(sql);
         EXPECT_EQ(processa(caixaDe(c.produto, "4711", "003", c.gramas)), c.esperado);
         EXPECT_DOUBLE_EQ(thread().p_tara, c.tara);
-        if (c.esperado.isEmpty())
+        if (c.esperado.isEmpty()) {
             EXPECT_DOUBLE_EQ(thread().Peso_Gravar, c.liquido);
+        }
     }
 }
 
@@ -411,11 +412,12 @@ TEST_P(EntradaRuim, EveryBadBoxLeavesExactlyOneRecordAndTheStationCarriesOn) {
         EXPECT_TRUE(r.value("MENSAGEM_ERRO").toString().startsWith(c.mensagem))
             << r.value("MENSAGEM_ERRO").toString().toStdString();
         EXPECT_EQ(r.value("STRING_PLC").toString(), c.caixa);
-        if (c.falha)
+        if (c.falha) {
             ASSERT_TRUE(espera([&] {
                 return estacao->ThreadLeituraAtual() != nullptr &&
                        estacao->ThreadLeituraAtual() != antes && estacao->rodando();
             }));
+        }
     }
     espera([] { return false; }, 200);
     EXPECT_EQ(registros().size(), n);
