@@ -16,8 +16,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <random>
 #include <mutex>
+#include <random>
 
 namespace zenta {
 
