@@ -3,6 +3,7 @@
 // results (tests/dbfunctions).
 
 #include "SqliteFunctions.h"
+#include "SqliteValores.h"
 
 #include "DbError.h"
 #include "OracleFormat.h"
@@ -13,24 +14,17 @@ namespace zenta::db {
 
 namespace {
 
-QString texto(sqlite3_value* v) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
-}
-
-bool nulo(sqlite3_value* v) {
-    const int t = sqlite3_value_type(v);
-    return t == SQLITE_NULL || (t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
-}
+using sqlite_valores::isNull;
+using sqlite_valores::textOf;
 
 // A number argument as Oracle prints it: 12 for 12.0.
 QString numeroTexto(sqlite3_value* v) {
-    if (nulo(v))
+    if (isNull(v))
         return {};
     const auto d = sqlite3_value_type(v) == SQLITE_INTEGER
                        ? oracle::parsePlain(std::to_string(sqlite3_value_int64(v)))
                        : oracle::fromDouble(sqlite3_value_double(v));
-    return d ? oracle::plainText(*d) : texto(v);
+    return d ? oracle::plainText(*d) : textOf(v);
 }
 
 // Runs `sql` on the calling connection with the arguments bound as ?1, ?2, ... and returns
@@ -98,8 +92,8 @@ void fnPesoBrutoProduto(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // format with {DATA} as DDMMYY, {PRODUTO} the code and {SEQ} three digits; "{DATA}-{SEQ}"
 // without a format.
 void fnEtiquetaLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto data = oracle::parseDate(texto(argv[0]));
-    QString formato = nulo(argv[3]) ? QStringLiteral("{DATA}-{SEQ}") : texto(argv[3]);
+    const auto data = oracle::parseDate(textOf(argv[0]));
+    QString formato = isNull(argv[3]) ? QStringLiteral("{DATA}-{SEQ}") : textOf(argv[3]);
     formato.replace(QStringLiteral("{DATA}"),
                     data ? oracle::formatDate(*data, QStringLiteral("DDMMYY")) : QString());
     formato.replace(QStringLiteral("{PRODUTO}"), numeroTexto(argv[1]));

@@ -1,4 +1,5 @@
 #include "SqliteFunctions.h"
+#include "SqliteValores.h"
 
 #include "DbError.h"
 #include "OracleFormat.h"
@@ -28,16 +29,8 @@ using namespace oracle;
 // ---------------------------------------------------------------------------------------
 // Values
 
-QString textOf(sqlite3_value* v) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
-}
-
-// Oracle knows no empty text: '' is null.
-bool isNull(sqlite3_value* v) {
-    const int t = sqlite3_value_type(v);
-    return t == SQLITE_NULL || (t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
-}
+using sqlite_valores::isNull;
+using sqlite_valores::textOf;
 
 void resultText(sqlite3_context* ctx, const QString& s) {
     if (s.isEmpty()) {
