@@ -1,6 +1,7 @@
 #include "GeraEtiquetaTesteira.h"
 
 #include "NumeroCaixa.h"
+#include "ValidarDadosEtiqueta.h"
 
 #include <QLoggingCategory>
 #include <QRunnable>
@@ -122,6 +123,10 @@ void TGeraEtiquetaTesteira::Execute() {
         if (!etiqueta.usaSpoolImpressora)
             trava.lock();
         executaEtiquetas();
+    } catch (const std::exception& ex) {
+        // Ends the run without a message to the operator; plant IT finds why in the log.
+        qCWarning(lcLabels).noquote() << "label run ended:" << ex.what();
+        ++m_processo->m_falhas;
     } catch (...) {
         // Failures of a run were reported where they happened; the run just ends.
         ++m_processo->m_falhas;
@@ -161,13 +166,17 @@ void TGeraEtiquetaTesteira::executaEtiquetas() {
         validouEtq = true;
         etiquetaImpressa = false;
         etiqueta.retornoValidacaoTesteira = true;
-        // Validation against production data belongs to the validation module, which
-        // requests of this station do not ask for.
-        if (etiqueta.validaTesteira && etiqueta.etiquetaRetornoMateriaPrima) {
-            etiqueta.pesoRetornoMateriaPrima -= etiqueta.pesoLiquido;
-            etiqueta.qtdeEtiquetaRetorno -= 1;
-            if (!validouEtq)
-                return;
+        if (etiqueta.validaTesteira) {
+            ValidarDadosEtiqueta();
+            // A refused label is one the run was to print and did not.
+            if (!validouEtq && etiqueta.imprimeTesteira)
+                ++m_processo->m_falhas;
+            if (etiqueta.etiquetaRetornoMateriaPrima) {
+                etiqueta.pesoRetornoMateriaPrima -= etiqueta.pesoLiquido;
+                etiqueta.qtdeEtiquetaRetorno -= 1;
+                if (!validouEtq)
+                    return;
+            }
         }
         if (validouEtq && etiqueta.geraLoteEntrada) {
             etiqueta.producao = 1;
@@ -221,6 +230,13 @@ void TGeraEtiquetaTesteira::executaEtiquetas() {
             etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
         }
     }
+}
+
+void TGeraEtiquetaTesteira::ValidarDadosEtiqueta() {
+    ValidacaoEtiqueta validacao(
+        etiqueta, dataBaseNameThread,
+        [this](const QString& texto, int tamanhoFonte) { mensagem(texto, tamanhoFonte); });
+    validouEtq = validacao.ValidarDadosEtiqueta();
 }
 
 void TGeraEtiquetaTesteira::refazConsulta(ConsultaJanela* consulta) {

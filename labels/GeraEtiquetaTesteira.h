@@ -68,6 +68,9 @@ private:
     void Execute();
     void executaEtiquetas();
     QString NovoNumeroCaixa();
+    // Checks the label against the production records (ValidarDadosEtiqueta.cpp); sets
+    // validouEtq.
+    void ValidarDadosEtiqueta();
     void naJanela(const std::function<void()>& passo);
     void MostrarMensagem();
     void mensagem(const QString& texto, int tamanhoFonte);
