@@ -42,8 +42,8 @@ QString hoje(int dias = 0) {
 }
 
 // Order 1 of line 1 with item 11 of product 1001 (100 kg, open), lot "55", the product in
-// language 1, stock dated up to 5 days ahead, and a traced reception item 1 of 100 kg of
-// which 90 kg have been produced.
+// language 1, stock dated up to 5 days ahead, and a traced reception item 1 of 100.3 kg of
+// which 90.2 kg have been produced.
 class ValidacaoEtiquetaTest : public test::DbTest {
 protected:
     void SetUp() override {
@@ -76,9 +76,9 @@ protected:
                  "INSERT INTO ZENTA_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, "
                  "ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO) VALUES (1, 3, 1)",
                  "INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, PESO, "
-                 "ID_ITEM_RECEPCAO_PRODUTO, ID_RASTREIO_ORIGEM) VALUES (901, 1, 100, 1, 1)",
+                 "ID_ITEM_RECEPCAO_PRODUTO, ID_RASTREIO_ORIGEM) VALUES (901, 1, 100.3, 1, 1)",
                  "INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, PESO, "
-                 "ID_TABELA_PCP, ID_RASTREIO_ORIGEM) VALUES (902, 1, 90, 2, 1)",
+                 "ID_TABELA_PCP, ID_RASTREIO_ORIGEM) VALUES (902, 1, 90.2, 2, 1)",
              })
             executa(QString::fromUtf8(sql));
     }
@@ -386,22 +386,22 @@ const QList<Caso> kCasos{
     {"TracedOriginShortOfWeight",
      [](TEtiqueta& e) { e.idRastreioOrigem = 1; },
      {},
-     QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 100,00 "
-                    "Kg, Quantidade Produzida 90,00 Kg. Ordem de Recebimento 3 de ") +
+     QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 100,30 "
+                    "Kg, Quantidade Produzida 90,20 Kg. Ordem de Recebimento 3 de ") +
          hoje() + QStringLiteral(" ID. Rastreio: 1"),
      18},
     {"TracedOriginUsedUpExactly",
      [](TEtiqueta& e) {
          e.idRastreioOrigem = 1;
-         e.pesoLiquido = 10;
+         e.pesoLiquido = 10.1;
      },
      {},
      {}},
     {"TracedOriginInLowerCaseKg",
      [](TEtiqueta& e) { e.idRastreioOrigem = 1; },
      {QStringLiteral("UPDATE ZENTA_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'kg'")},
-     QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 100,00 "
-                    "Kg, Quantidade Produzida 90,00 Kg. Ordem de Recebimento 3 de ") +
+     QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: 100,30 "
+                    "Kg, Quantidade Produzida 90,20 Kg. Ordem de Recebimento 3 de ") +
          hoje() + QStringLiteral(" ID. Rastreio: 1"),
      18},
     {"TracedOriginInUnitsIsNotCompared",
@@ -437,16 +437,16 @@ TEST_P(ChecagemEtiqueta, TheTracedOriginsBalanceIsReadFromItsBoxes) {
     EXPECT_EQ(r.idRastreioOrigem, 1);
     EXPECT_EQ(r.idOrdemRecebimento, 3);
     EXPECT_EQ(r.dataRecebimento.date(), QDate::currentDate());
-    EXPECT_EQ(r.pesoRecepcionado, 100);
-    EXPECT_EQ(r.pesoProduzido, 90);
-    EXPECT_EQ(r.saldoProduzir, 10);
+    EXPECT_NEAR(r.pesoRecepcionado, 100.3, 1e-9);
+    EXPECT_NEAR(r.pesoProduzido, 90.2, 1e-9);
+    EXPECT_NEAR(r.saldoProduzir, 10.1, 1e-9);
     EXPECT_EQ(r.unidadeMedida, QStringLiteral("KG"));
     // Returns and boxes outside an order are not production.
     executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, "
                            "SEQUENCIAL_PRODUTO, PESO, ID_TABELA_PCP, ID_RASTREIO_ORIGEM, "
                            "ID_ITEM_LOTE_DEVOLUCAO) VALUES (903, 1, 5, 2, 1, 1), "
                            "(904, 1, 5, NULL, 1, NULL)"));
-    EXPECT_EQ(BuscarRastreioOrigem(1).saldoProduzir, 10);
+    EXPECT_NEAR(BuscarRastreioOrigem(1).saldoProduzir, 10.1, 1e-9);
     const TRastreioOrigem nenhum = BuscarRastreioOrigem(2);
     EXPECT_EQ(nenhum.saldoProduzir, 0);
     EXPECT_TRUE(nenhum.unidadeMedida.isEmpty());
@@ -476,6 +476,15 @@ TEST_P(ChecagemEtiqueta, AGenericOrdersItemClosesOnlyPastItsQuantity) {
     EXPECT_EQ(situacaoDoItem(), QStringLiteral("C"));
     executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', QUANTIDADE = 3, "
                            "TOLERANCIA = 0"));
+    EXPECT_TRUE(valida(e).passou);
+    EXPECT_EQ(situacaoDoItem(), QStringLiteral("A"));
+
+    // Sums of decimals are compared to the gram: 0.1 + 0.2 uses up 0.3 exactly.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE = 0.3"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.LOTE_ENTRADA SET PESO = 0.05 WHERE ID_LOTE_ENTRADA "
+                           "IN (1, 2)"));
+    e.unidadeMedidaProduto = QStringLiteral("P");
+    e.pesoLiquido = 0.2;
     EXPECT_TRUE(valida(e).passou);
     EXPECT_EQ(situacaoDoItem(), QStringLiteral("A"));
 

@@ -4,6 +4,7 @@
 #include "DbFixture.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "labels/ValidarDadosEtiqueta.h"
 #include "schema/Schema.h"
 #include "station/EstacaoProducao.h"
 #include "station/TextosErro.h"
@@ -209,6 +210,44 @@ TEST_P(DemoPlant, TheDemoBoxesMeetTheStationsChecks) {
         EXPECT_EQ(thread.vERRO, esperado);
     }
     TThreadLeitura::passosDaCaixa() = passos;
+}
+
+// A validated label of the demo's Pernil finds its stock horizon (30 days), its yield
+// parameters and its traced reception of 500 kg.
+TEST_P(DemoPlant, TheDemoPernilMeetsTheLabelChecks) {
+    labels::TEtiqueta e;
+    e.origemProcessoLinha = QStringLiteral("D");
+    e.operacaoProcessoTela = QStringLiteral("RE");
+    e.idTabelaPcp = 1;
+    e.sequencialProduto = 4;
+    e.codigoProduto = QStringLiteral("100202");
+    e.producao = 1;
+    e.utilizaRendimento = true;
+    e.validarDataValidade = true;
+    e.idRastreioOrigem = 1;
+    e.pesoLiquido = 500;
+    e.dataProducao = QDate::currentDate().addDays(30).startOfDay();
+    e.dataValidade = QDate::currentDate().addDays(60).startOfDay();
+    QStringList mensagens;
+    const auto valida = [&mensagens](const labels::TEtiqueta& etq) {
+        labels::ValidacaoEtiqueta v(etq, QStringLiteral("Data_Base"),
+                                    [&mensagens](const QString& t, int) { mensagens.append(t); });
+        return v.ValidarDadosEtiqueta();
+    };
+    EXPECT_TRUE(valida(e)) << mensagens.join(QLatin1Char('|')).toStdString();
+    for (const auto& muda : std::initializer_list<std::function<void(labels::TEtiqueta&)>>{
+             [](labels::TEtiqueta& x) { x.dataProducao = x.dataProducao.addDays(1); },
+             [](labels::TEtiqueta& x) { x.pesoLiquido = 500.01; },
+             [](labels::TEtiqueta& x) {
+                 x.sequencialProduto = 1;
+                 x.codigoProduto = QStringLiteral("100101");
+             },
+         }) {
+        labels::TEtiqueta outra = e;
+        muda(outra);
+        EXPECT_FALSE(valida(outra));
+    }
+    EXPECT_EQ(mensagens.size(), 3);
 }
 
 ZENTA_ON_BOTH_ENGINES(DemoPlant);
