@@ -49,10 +49,6 @@ QString formata(double valor, int casas, bool agrupado) {
     return local.toString(valor, 'f', casas);
 }
 
-QString data(const QDateTime& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
 QString data(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
@@ -60,9 +56,8 @@ QString data(const QDate& d) {
 // The state of an order as its hour history tells it ("Iniciada", ...).
 QString situacaoDaOrdem(const QString& conexao, const QVariant& idTabelaPcp) {
     db::Query q(conexao);
-    q.add(QStringLiteral("SELECT /*PRG #8214*/ "
-                         "substr(zenta_pcp.pkg_historico_horas_tabela_pcp.situacao_tabela_pcp(:id_"
-                         "tabela_pcp),1,30) situacao FROM dual"));
+    q.add(QStringLiteral("SELECT /*PRG #8214*/ substr(zenta_pcp.pkg_historico_horas_tabela_pcp."
+                         "situacao_tabela_pcp(:id_tabela_pcp),1,30) situacao FROM dual"));
     q.bind(QStringLiteral("id_tabela_pcp"), numeroOuNulo(idTabelaPcp));
     q.open();
     return q.eof() ? QString() : q.value(QStringLiteral("situacao")).toString();
@@ -347,7 +342,7 @@ void ValidacaoEtiqueta::horizonteDeEstoque() {
         return;
     }
     if (e.dataProducao.isValid() && e.dataProducao.date() > limite)
-        falha(QStringLiteral("Data de Produção(") + data(e.dataProducao) +
+        falha(QStringLiteral("Data de Produção(") + data(e.dataProducao.date()) +
                   QStringLiteral(") inválida!!") + CR +
                   QStringLiteral("A maior data possível setada nos parâmetros de Materiais "
                                  "(parâmetro \"Dias Futuro Estoque\") é ") +
@@ -360,7 +355,7 @@ void ValidacaoEtiqueta::horizonteDeEstoque() {
 void ValidacaoEtiqueta::validade() {
     // Whatever the request's flags: an expired label is never printed.
     if (validouEtq && (!e.dataValidade.isValid() || e.dataValidade < agora))
-        falha(QStringLiteral("Data de Validade(") + data(e.dataValidade) +
+        falha(QStringLiteral("Data de Validade(") + data(e.dataValidade.date()) +
                   QStringLiteral(") inválida!!"),
               20);
 }
@@ -427,7 +422,7 @@ void ValidacaoEtiqueta::rastreioOrigem() {
                 formata(r.pesoRecepcionado, 2, false) +
                 QStringLiteral(" Kg, Quantidade Produzida ") + formata(r.pesoProduzido, 2, false) +
                 QStringLiteral(" Kg. Ordem de Recebimento ") + TextoDoValor(r.idOrdemRecebimento) +
-                QStringLiteral(" de ") + data(r.dataRecebimento) +
+                QStringLiteral(" de ") + data(r.dataRecebimento.date()) +
                 QStringLiteral(" ID. Rastreio: ") + TextoDoValor(r.idRastreioOrigem),
             18);
 }
