@@ -565,33 +565,49 @@ public:
     QStringList mensagens;
 };
 
-class EtiquetaValidada : public ValidacaoEtiquetaTest {};
+// Validated runs of the label thread, printed to the printer simulator; every label is
+// registered as a box of item 11.
+class EtiquetaValidada : public ValidacaoEtiquetaTest {
+protected:
+    void SetUp() override {
+        ValidacaoEtiquetaTest::SetUp();
+        if (IsSkipped())
+            return;
+        impressora = std::make_unique<test::ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
+        executa(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, "
+                               "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (10, 'ZPL', 'select "
+                               ":numero_caixa numero_caixa from dual', 1, 1, "
+                               "'^XA^FD<<NUMERO_CAIXA>>^FS^XZ')"));
+    }
+    void TearDown() override {
+        pool.waitForDone();
+        impressora.reset();
+        ValidacaoEtiquetaTest::TearDown();
+    }
 
-// Through the label thread: a refused label is neither registered nor printed, and the run
-// goes on with the next one.
-TEST_P(EtiquetaValidada, TheThreadChecksBeforeRegisteringAndPrinting) {
-    test::ImpressoraSimulada impressora(QStringLiteral(ZENTA_SIM_DIR));
-    executa(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, "
-                           "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (10, 'ZPL', 'select "
-                           ":numero_caixa numero_caixa from dual', 1, 1, "
-                           "'^XA^FD<<NUMERO_CAIXA>>^FS^XZ')"));
-    QThreadPool pool;
-    JanelaDeTeste janela;
-    const auto roda = [&](TEtiqueta e) {
+    std::shared_ptr<ProcessoEtiqueta> roda(TEtiqueta e) {
         e.imprimeTesteira = true;
         e.geraLoteEntrada = true;
         e.idLayoutImpressao = 10;
-        e.portaImpressora = impressora.alvo();
+        e.portaImpressora = impressora->alvo();
         auto processo = TGeraEtiquetaTesteira::CriarEtq(e, false, &janela, &pool);
         processo->espera();
         return processo;
-    };
-    const auto caixas = [] {
+    }
+
+    static int caixas() {
         return valor(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.LOTE_ENTRADA WHERE "
                                     "ID_ITEM_TABELA_PCP = 11"))
             .toInt();
-    };
+    }
 
+    std::unique_ptr<test::ImpressoraSimulada> impressora;
+    JanelaDeTeste janela;
+    QThreadPool pool;
+};
+
+// A refused label is neither registered nor printed; a valid one is both.
+TEST_P(EtiquetaValidada, TheThreadChecksBeforeRegisteringAndPrinting) {
     TEtiqueta vencida = pedido();
     vencida.numeroCaixa = QStringLiteral("CX1");
     vencida.dataValidade = QDate::currentDate().addDays(-1).startOfDay();
@@ -607,12 +623,42 @@ TEST_P(EtiquetaValidada, TheThreadChecksBeforeRegisteringAndPrinting) {
     EXPECT_EQ(p->impressas(), 1);
     EXPECT_EQ(p->falhas(), 0);
     EXPECT_EQ(caixas(), 1);
-    ASSERT_TRUE(impressora.esperaTrabalhos(1));
-    const QList<QByteArray> trabalhos = impressora.trabalhos();
-    EXPECT_EQ(trabalhos, QList<QByteArray>{QByteArrayLiteral("^XA^FDCX2^FS^XZ\r\n")})
+    ASSERT_TRUE(impressora->esperaTrabalhos(1));
+    EXPECT_EQ(impressora->trabalhos(), QList<QByteArray>{QByteArrayLiteral("^XA^FDCX2^FS^XZ\r\n")})
         << "only the valid label reached the printer";
     EXPECT_EQ(janela.mensagens.size(), 1);
-    pool.waitForDone();
+}
+
+// Three heads entered the order: a return run of three labels of one piece each passes its
+// first label, whose box leaves two pieces traceable, and stops at the second.
+TEST_P(EtiquetaValidada, ARefusedReturnLabelEndsTheRun) {
+    for (const char* sql : {
+             "INSERT INTO ZENTA_PCP.ORDEM_PRODUCAO (ID_ORDEM_PRODUCAO, ID_TABELA_PCP, "
+             "ID_LINHA_PRODUCAO) VALUES (1, 1, 1)",
+             "INSERT INTO ZENTA_PEC.PESAGEM_DESOSSA (ID_PESAGEM_DESOSSA, ID_ORDEM_PRODUCAO, "
+             "CODIGO_MATERIAL, PESO) VALUES (1, 1, 1, 30), (2, 1, 1, 30), (3, 1, 1, 30)",
+             "INSERT INTO ZENTA_PCP.HISTORICO_HORAS_TABELA_PCP (ID_HISTORICO_HORAS_TABELA_PCP, "
+             "ID_TABELA_PCP, DATA_INICIO) VALUES (1, 1, SYSDATE)",
+         })
+        executa(QString::fromUtf8(sql));
+    TEtiqueta e = pedido();
+    e.qtdEtiquetas = 3;
+    e.qtdPC = 1;
+    e.validaPcPrdRastreabilidade = true;
+    e.etiquetaRetornoMateriaPrima = true;
+    e.pesoRetornoMateriaPrima = 37.5;
+    e.qtdeEtiquetaRetorno = 3;
+    const auto p = roda(e);
+    EXPECT_EQ(p->impressas(), 1);
+    EXPECT_EQ(p->falhas(), 1);
+    EXPECT_EQ(caixas(), 1);
+    EXPECT_EQ(janela.mensagens,
+              QStringList{QStringLiteral("Rastreabilidade Ativada para esta OP!") + CR + CR +
+                          QStringLiteral("Quantidade de Peças informada (3) ultrapassou a "
+                                         "quantidade restante possível(2) em Relação a Matéria "
+                                         "Prima que Entrou na Produção!")});
+    EXPECT_TRUE(impressora->esperaTrabalhos(1));
+    EXPECT_EQ(impressora->trabalhos().size(), 1);
 }
 
 ZENTA_ON_BOTH_ENGINES(EtiquetaValidada);
