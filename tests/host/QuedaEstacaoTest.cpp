@@ -5,15 +5,19 @@
 
 #include "DbFixture.h"
 #include "PlantaDemo.h"
+#include "db/Database.h"
 #include "db/Query.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
@@ -196,6 +200,19 @@ protected:
                          QStringLiteral("--reply-timeout"), QStringLiteral("15000")});
     }
 
+    // Boxes sent once each by a conveyor of their own: what it printed.
+    QString enviaCaixas(const QStringList& textos) const {
+        QProcess esteira;
+        esteira.setProcessChannelMode(QProcess::MergedChannels);
+        esteira.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-torfresma"),
+                      {QStringLiteral("--port"), QString::number(m_portaEsteira),
+                       QStringLiteral("--reply-timeout"), QStringLiteral("40000")});
+        esteira.write(textos.join(QLatin1Char('\n')).toLatin1() + '\n');
+        esteira.closeWriteChannel();
+        esteira.waitForFinished(60000);
+        return QString::fromUtf8(esteira.readAll());
+    }
+
     QTemporaryDir m_dir;
     QProcess m_impressora;
     QProcess m_esteira;
@@ -357,6 +374,47 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     std::cout << "[ figures  ] " << kCaixas << " boxes, " << derrubadas << " kills, "
               << reenviadasJaRegistradas << " ERROR_0005 replies, " << semEtiqueta
               << " registered box(es) without a label\n";
+}
+
+// A station that died where the server does not notice at once (its machine went off, a cable
+// was pulled) leaves its session idle in its transaction, holding the pre-label lock until TCP
+// keep-alive buries it, hours later. The station waiting for that lock gives the box up with a
+// fault instead of hanging (and "Parar" with it); once the session is gone the box registers.
+TEST_P(EstacaoDerrubada, APreLabelLockedByADeadStationsSessionDoesNotHoldTheStation) {
+    if (engine() != zenta::db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a dead process holds no SQLite lock";
+    const QString caixa = textoCaixa(kPrimeiraPreEtiqueta);
+    {
+        QSqlDatabase morta = zenta::db::openConnection(settings(), QStringLiteral("morta"));
+        QSqlQuery trava(morta);
+        ASSERT_TRUE(trava.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(trava.exec(QStringLiteral("update zenta_pcp.pre_etiqueta set "
+                                              "id_pre_etiqueta = id_pre_etiqueta where "
+                                              "id_pre_etiqueta = %1")
+                                   .arg(kPrimeiraPreEtiqueta)));
+
+        auto estacao = iniciaEstacao();
+        const QString problema = estacao->pronta();
+        ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();
+        QElapsedTimer relogio;
+        relogio.start();
+        const QString transcricao = enviaCaixas({caixa});
+        EXPECT_TRUE(transcricao.contains(QLatin1String("< 500: ERROR_9999")))
+            << transcricao.toStdString();
+        EXPECT_LT(relogio.elapsed(), 30000);
+        EXPECT_EQ(estacao->para(), 0);
+        trava = QSqlQuery();
+        morta.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("morta"));
+
+    auto estacao = iniciaEstacao();
+    const QString problema = estacao->pronta();
+    ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();
+    const QString transcricao = enviaCaixas({caixa});
+    EXPECT_TRUE(transcricao.contains(QStringLiteral("< ") + kOk)) << transcricao.toStdString();
+    EXPECT_EQ(estacao->para(), 0);
+    EXPECT_EQ(registros(), 1);
 }
 
 ZENTA_ON_BOTH_ENGINES(EstacaoDerrubada);
