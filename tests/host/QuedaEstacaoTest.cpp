@@ -223,8 +223,9 @@ protected:
 // Killed inside the registration transaction, between the commit and the label, after a
 // few records, and at moments picked at random: after each restart the run carries on, and
 // in the end every box is registered once, with its record, answered "200" or (sent again
-// after its registration) ERROR_0005. A label is lost at most per kill: the one of the box
-// the process was registering.
+// after its registration) ERROR_0005. At most one label is lost per kill: that of the box
+// registered just before it. Nothing records that loss yet; the box sent again is answered
+// ERROR_0005 like any used pre-label.
 TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     const unsigned semente = static_cast<unsigned>(
         std::chrono::steady_clock::now().time_since_epoch().count() & 0xffffffffu);
@@ -253,11 +254,11 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
              return registros() >= *inicio + 3;
          }},
         {"at a random moment",
-         [&](const Estacao&, const QDeadlineTimer& t) {
+         [](const Estacao&, const QDeadlineTimer& t) {
              return t.hasExpired();
          }},
         {"at another random moment",
-         [&](const Estacao&, const QDeadlineTimer& t) {
+         [](const Estacao&, const QDeadlineTimer& t) {
              return t.hasExpired();
          }},
     };
