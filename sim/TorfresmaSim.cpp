@@ -2,10 +2,13 @@
 // each box text (one line of the file or of standard input) as one message, and prints the
 // station's reply to each. It can also behave as a real network makes a conveyor behave:
 // messages split in pieces, all messages in one write with line ends, a message sent again
-// as if its reply had been lost.
+// as if its reply had been lost, and, with --reconnect, a station that went away mid-run:
+// the conveyor connects again and sends what was not answered (and, with --resend-answered,
+// the last few boxes it had already been answered for).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -49,8 +52,17 @@ int main(int argc, char** argv) {
         QStringLiteral("repeat"),
         QStringLiteral("Send each message this many times, as after a lost reply."),
         QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions(
-        {host, port, file, reply, interval, connectWait, split, batch, lineEnd, repeat});
+    const QCommandLineOption reconnect(
+        QStringLiteral("reconnect"),
+        QStringLiteral("When the station closes the connection or leaves a message unanswered, "
+                       "connect again (within --connect-timeout) and send that message again."));
+    const QCommandLineOption resendAnswered(
+        QStringLiteral("resend-answered"),
+        QStringLiteral("After each reconnect, first send again the last N messages that had been "
+                       "answered (needs --reconnect)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({host, port, file, reply, interval, connectWait, split, batch, lineEnd,
+                       repeat, reconnect, resendAnswered});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -75,18 +87,23 @@ int main(int argc, char** argv) {
 
     QTcpSocket socket;
     const int connectTimeout = parser.value(connectWait).toInt();
-    for (int waited = 0;; waited += 200) {
-        socket.connectToHost(parser.value(host), portNumber);
-        if (socket.waitForConnected(1000))
-            break;
-        if (waited >= connectTimeout) {
-            err << "zenta-sim-torfresma: cannot reach the station: " << socket.errorString()
-                << '\n';
-            return 1;
+    const auto reach = [&] {
+        const QDeadlineTimer deadline(connectTimeout);
+        for (;;) {
+            socket.abort();
+            socket.connectToHost(parser.value(host), portNumber);
+            if (socket.waitForConnected(1000))
+                return true;
+            if (deadline.hasExpired()) {
+                err << "zenta-sim-torfresma: cannot reach the station: " << socket.errorString()
+                    << '\n';
+                return false;
+            }
+            QThread::msleep(200);
         }
-        socket.abort();
-        QThread::msleep(200);
-    }
+    };
+    if (!reach())
+        return 1;
     out << "connected to " << parser.value(host) << ':' << portNumber << Qt::endl;
 
     const int replyTimeout = parser.value(reply).toInt();
@@ -153,20 +170,40 @@ int main(int argc, char** argv) {
     }
 
     const int times = std::max(1, parser.value(repeat).toInt());
+    const bool reconnects = parser.isSet(reconnect);
+    const int replay = std::max(0, parser.value(resendAnswered).toInt());
+    QList<QByteArray> answered; // the last ones, for --resend-answered
+    // Sends one message and prints its replies; false when none came.
+    const auto exchange = [&](const QByteArray& line) {
+        send(parser.isSet(lineEnd) ? line + '\n' : line);
+        out << "> " << QString::fromLatin1(line) << Qt::endl;
+        const QStringList r = takeReplies(1, replyTimeout);
+        if (r.isEmpty())
+            out << "< (no reply)" << Qt::endl;
+        for (const QString& one : r)
+            out << "< " << one << Qt::endl;
+        return !r.isEmpty();
+    };
     for (const QByteArray& line : std::as_const(messages)) {
         for (int t = 0; t < times; ++t) {
-            send(parser.isSet(lineEnd) ? line + '\n' : line);
-            out << "> " << QString::fromLatin1(line) << Qt::endl;
-            const QStringList r = takeReplies(1, replyTimeout);
-            if (r.isEmpty())
-                out << "< (no reply)" << Qt::endl;
-            for (const QString& one : r)
-                out << "< " << one << Qt::endl;
+            while (!exchange(line) && reconnects) {
+                if (socket.state() == QAbstractSocket::ConnectedState)
+                    continue; // still there, only slow: the same message again
+                out << "connection lost" << Qt::endl;
+                if (!reach())
+                    return 1;
+                out << "reconnected" << Qt::endl;
+                for (const QByteArray& again : std::as_const(answered))
+                    exchange(again);
+            }
             if (socket.state() != QAbstractSocket::ConnectedState) {
                 err << "zenta-sim-torfresma: the station closed the connection\n";
                 return 1;
             }
         }
+        answered.append(line);
+        while (answered.size() > replay)
+            answered.removeFirst();
         QThread::msleep(parser.value(interval).toULong());
     }
     socket.disconnectFromHost();

@@ -44,6 +44,7 @@ void TThreadLeitura::PassoLoteSeparacao() {
     QSqlDatabase banco = db::ConnectionRegistry::database();
     db::Transaction tx(banco);
     if (db::engineOf(banco) == db::Engine::PostgreSQL) {
+        caixa::limitaEsperaPorTrava();
         db::Query trava;
         trava.add(
             QStringLiteral("LOCK TABLE zenta_pcp.lote_separacao IN SHARE ROW EXCLUSIVE MODE"));

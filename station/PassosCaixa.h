@@ -4,6 +4,7 @@
 // CalculaTara.cpp).
 
 #include "EstacaoProducao.h"
+#include "db/Database.h"
 #include "db/Query.h"
 
 #include <QDate>
@@ -51,6 +52,20 @@ inline Registro primeiraLinha(db::Query& q) {
 // A date of a row (QDateTime from the engines) as a day.
 inline QDate dia(const QVariant& v) {
     return v.metaType().id() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+}
+
+// Bounds, for the rest of the open transaction, how long a statement waits for a lock another
+// session holds (PostgreSQL; SQLite waits its busy time-out, as long). A station whose machine
+// went off leaves its session idle in its transaction, holding its locks until the server's
+// TCP keep-alive buries it, hours later: the box fails with the server's message instead of
+// holding the station (and its "Parar") that long.
+inline void limitaEsperaPorTrava() {
+    QSqlDatabase banco = db::ConnectionRegistry::database();
+    if (db::engineOf(banco) != db::Engine::PostgreSQL)
+        return;
+    db::Query q(banco);
+    q.add(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
+    q.exec();
 }
 
 } // namespace zenta::caixa

@@ -2,6 +2,7 @@
 
 #include "EstacaoProducao.h"
 #include "EtiquetasEstacao.h"
+#include "PassosCaixa.h"
 #include "TextosErro.h"
 #include "ThreadLeitura.h"
 #include "db/Database.h"
@@ -91,6 +92,7 @@ bool preEtiquetaJaRegistrada(const QString& numero) {
     const double id = numero.trimmed().toDouble(&ok);
     if (!ok)
         return false;
+    caixa::limitaEsperaPorTrava();
     db::Query trava;
     trava.add(QStringLiteral("update zenta_pcp.pre_etiqueta set id_pre_etiqueta = "
                              "id_pre_etiqueta where id_pre_etiqueta = :id_pre_etiqueta"));

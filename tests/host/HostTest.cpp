@@ -2,6 +2,7 @@
 // stopping by signal, the log file and databases it must refuse.
 
 #include "DbFixture.h"
+#include "PlantaDemo.h"
 #include "ServidorPostgres.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -31,20 +32,8 @@ struct Saida {
 
 const QString kSenha = QStringLiteral("s3nha-Secreta");
 
-// The environment of a run: offscreen unless `semTela`, and a password that must never show.
 QProcessEnvironment ambiente(bool semTela = false) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), kSenha);
-    env.remove(QStringLiteral("ZENTA_DB_URL"));
-    env.insert(QStringLiteral("ClientName"), QStringLiteral("ESTACAO-DEMO")); // the demo's
-                                                                              // workstation
-    if (semTela) {
-        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QString::fromLatin1(v));
-    } else {
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    }
-    return env;
+    return zenta::test::ambienteHost(kSenha, semTela);
 }
 
 Saida roda(const QString& programa, const QStringList& argumentos, bool semTela = false) {
@@ -151,24 +140,7 @@ protected:
     QString url() const { return settings().toUrl(); }
 
     // The demo plant, its Torfresma line listening on a free port of this machine.
-    quint16 plantaDemo() {
-        QProcess p;
-        QProcessEnvironment env = ambiente();
-        env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), settings().password);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-db"), {QStringLiteral("demo"), url()});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QTcpServer livre;
-        EXPECT_TRUE(livre.listen(QHostAddress::LocalHost));
-        const quint16 porta = livre.serverPort();
-        livre.close();
-        zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.linha_producao SET "
-                                            "port_automatizacao = :porta WHERE descricao = "
-                                            "'Linha Torfresma'"),
-                             {{QStringLiteral("porta"), porta}});
-        return porta;
-    }
+    quint16 plantaDemo() { return zenta::test::plantaDemo(url(), settings().password); }
 
     QStringList demo(std::initializer_list<QString> mais) const {
         QStringList a{QStringLiteral("--db"), url(), QStringLiteral("--modeless")};

@@ -1,0 +1,48 @@
+#include "PlantaDemo.h"
+
+#include "DbFixture.h"
+
+#include <QProcess>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace zenta::test {
+
+QProcessEnvironment ambienteHost(const QString& senha, bool semTela) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), senha);
+    env.remove(QStringLiteral("ZENTA_DB_URL"));
+    env.insert(QStringLiteral("ClientName"), QStringLiteral("ESTACAO-DEMO"));
+    if (semTela) {
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(v));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    return env;
+}
+
+quint16 portaLivre() {
+    QTcpServer livre;
+    if (!livre.listen(QHostAddress::LocalHost))
+        return 0;
+    return livre.serverPort();
+}
+
+quint16 plantaDemo(const QString& url, const QString& senha) {
+    QProcess p;
+    p.setProcessEnvironment(ambienteHost(senha));
+    p.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-db"), {QStringLiteral("demo"), url});
+    const bool terminou = p.waitForFinished(60000);
+    EXPECT_TRUE(terminou);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    if (!terminou || p.exitCode() != 0)
+        return 0;
+    const quint16 porta = portaLivre();
+    executa(QStringLiteral("UPDATE zenta_pcp.linha_producao SET port_automatizacao = :porta "
+                           "WHERE descricao = 'Linha Torfresma'"),
+            {{QStringLiteral("porta"), porta}});
+    return porta;
+}
+
+} // namespace zenta::test
