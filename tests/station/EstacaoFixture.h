@@ -37,4 +37,7 @@ protected:
     std::unique_ptr<EstacaoProducao> estacao;
 };
 
+// The rows of a statement on this thread's "Data_Base", parameters bound by name.
+QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros = {});
+
 } // namespace zenta::test

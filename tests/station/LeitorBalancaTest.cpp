@@ -24,16 +24,9 @@ namespace {
 constexpr int kLinhaLeitor = test::LinhaLeitorTest::kLinhaLeitor;
 const QString kCodigo = QStringLiteral("0000001230000004712R1 03%");
 
+// The rows of the station's query `nome`.
 QList<QVariantMap> linhas(const QString& nome, const QVariantMap& parametros) {
-    db::Query q;
-    q.add(EstacaoProducao::consulta(nome));
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.open();
-    QList<QVariantMap> r;
-    for (; !q.eof(); q.next())
-        r.append(q.row());
-    return r;
+    return test::linhas(EstacaoProducao::consulta(nome), parametros);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "ImpressoraSimulada.h"
 #include "LinhaLeitor.h"
 #include "PlantaCaixa.h"
-#include "db/Query.h"
 #include "station/EtiquetasEstacao.h"
 #include "station/StringCaixa.h"
 #include "station/TextosErro.h"
@@ -20,22 +19,11 @@
 using namespace zenta;
 using test::executa;
 using test::ImpressoraSimulada;
+using test::linhas;
 
 namespace {
 
 constexpr int kItem = 500;
-
-QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros = {}) {
-    db::Query q;
-    q.add(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.open();
-    QList<QVariantMap> r;
-    for (; !q.eof(); q.next())
-        r.append(q.row());
-    return r;
-}
 
 // The kinds of line a box can arrive on, each with a pre-label of its own.
 enum class Linha { Torfresma, Aplipack, Leitor };
