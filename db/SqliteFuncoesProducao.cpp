@@ -1,4 +1,4 @@
-// The host functions the station's order and lot statements call, for SQLite. Their
+// The host functions the station's order, lot and label statements call, for SQLite. Their
 // PostgreSQL twins are in schema/migrations/005_resolucao/postgresql.sql; both give the same
 // results (tests/dbfunctions).
 
@@ -28,7 +28,7 @@ QString numeroTexto(sqlite3_value* v) {
 }
 
 // Runs `sql` on the calling connection with the arguments bound as ?1, ?2, ... and returns
-// the first column of its first row (null without a row).
+// the first column of its first row (null without a row, as after a write).
 void consulta(sqlite3_context* ctx, const char* sql, int argc, sqlite3_value** argv) {
     sqlite3* db = sqlite3_context_db_handle(ctx);
     sqlite3_stmt* st = nullptr;
@@ -106,6 +106,18 @@ void fnEtiquetaLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
                           SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// ZENTA_PCP.PKG_CONTA_CORRENTE_LOTE.INCLUIR(box, 5 x null, product, storage, box number,
+// production date, weight, origin box, movement type and kind, null, direction, 0): one entry
+// of the lot's stock ledger, dated now. Only the box and the date are kept here: they are what
+// a cancelled reprocessing looks for to take the entry back.
+void fnIncluirContaCorrenteLote(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    consulta(ctx,
+             "INSERT INTO zenta_pcp.conta_corrente_lote (id_conta_corrente_lote, "
+             "id_lote_entrada, data_criacao) SELECT coalesce(max(id_conta_corrente_lote), 0) "
+             "+ 1, ?1, sysdate() FROM zenta_pcp.conta_corrente_lote",
+             1, argv);
+}
+
 struct Funcao {
     const char* nome;
     int args;
@@ -122,6 +134,7 @@ const Funcao kFuncoes[] = {
     {"zenta_pcp__pkg_lote_separacao__etiqueta_lote", 4, kLeitura | SQLITE_DETERMINISTIC,
      fnEtiquetaLote},
     {"zenta_ven__peso_bruto_produto", 5, kLeitura, fnPesoBrutoProduto},
+    {"zenta_pcp__pkg_conta_corrente_lote__incluir", 17, SQLITE_UTF8, fnIncluirContaCorrenteLote},
 };
 
 } // namespace

@@ -36,10 +36,13 @@ QVariant textoOuNulo(const QVariant& v) {
     return v.toString();
 }
 
+// A variable of ZENTA_PCP.PKG_LOTE_ENTRADA, kept as a session setting named like the
+// package's functions.
 void defineVariavel(const QString& conexao, const char* nome, const QVariant& valor) {
     db::Query q(conexao);
-    q.add(QStringLiteral("SELECT SESSION_SET('zenta_pcp.pkg_lote_entrada.%1', :valor) X FROM DUAL")
-              .arg(QLatin1String(nome)));
+    q.add(
+        QStringLiteral("SELECT SESSION_SET('zenta_pcp__pkg_lote_entrada__%1', :valor) X FROM DUAL")
+            .arg(QLatin1String(nome)));
     q.bind(QStringLiteral("valor"), valor.toString());
     q.open();
 }
@@ -48,6 +51,51 @@ void defineVariavel(const QString& conexao, const char* nome, const QVariant& va
 // the weight in grams.
 QString textoDoPesoEmGramas(double kg) {
     return QString::number(kg * 1000, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// The box a reprocessed one replaces: cancelled, and its stock leaves the lot's ledger. A box
+// that does not exist (or whose product has no material) is left alone.
+void cancelaCaixaReprocessada(const QString& conexao, const QVariant& idAnterior) {
+    db::Query c(conexao);
+    c.add(QStringLiteral(
+        "SELECT /*PRG #8214*/ l.id_lote_entrada, l.sequencial_produto, "
+        "nvl(l.codigo_almoxarifado,m.codigo_almoxarifado) codigo_almoxarifado, l.numero_caixa, "
+        "l.data_producao, l.peso, l.tipo_movimento, l.especie_movimento FROM zenta_mat.material "
+        "m, zenta_ven.produto p, zenta_pcp.lote_entrada l WHERE l.sequencial_produto = "
+        "p.sequencial_produto AND p.codigo_material = m.codigo_material AND l.id_lote_entrada = "
+        ":id_lote_entrada"));
+    c.bind(QStringLiteral("id_lote_entrada"), idAnterior);
+    c.open();
+    if (c.eof())
+        return;
+    db::Query u(conexao);
+    u.add(QStringLiteral("UPDATE ZENTA_PCP.LOTE_ENTRADA SET REPROCESSAMENTO = 1, CANCELADO = 1 "
+                         "WHERE ID_LOTE_ENTRADA = :id_lote_entrada"));
+    u.bind(QStringLiteral("id_lote_entrada"), idAnterior);
+    u.exec();
+    const auto numero = [&](const char* nome) {
+        const QVariant v = c.value(QString::fromLatin1(nome));
+        return v.isNull() ? QVariant(QMetaType::fromType<double>()) : QVariant(v.toDouble());
+    };
+    const auto texto = [&](const char* nome) {
+        const QVariant v = c.value(QString::fromLatin1(nome));
+        return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toString());
+    };
+    db::Query conta(conexao);
+    conta.add(QStringLiteral(
+        "Begin zenta_pcp.pkg_conta_corrente_lote.incluir(:id_lote_entrada, NULL, NULL, NULL, "
+        "NULL, NULL, :sequencial_produto, :codigo_almoxarifado, :numero_caixa, :data_producao, "
+        ":peso, :id_lote_entrada, :tipo_movimento, :especie_movimento, NULL, 'S', 0); End;"));
+    conta.bind(QStringLiteral("id_lote_entrada"), numero("ID_LOTE_ENTRADA"));
+    conta.bind(QStringLiteral("sequencial_produto"), numero("SEQUENCIAL_PRODUTO"));
+    conta.bind(QStringLiteral("codigo_almoxarifado"), numero("CODIGO_ALMOXARIFADO"));
+    conta.bind(QStringLiteral("numero_caixa"), texto("NUMERO_CAIXA"));
+    conta.bind(QStringLiteral("data_producao"),
+               dataOuNula(c.value(QStringLiteral("DATA_PRODUCAO"))));
+    conta.bind(QStringLiteral("peso"), numero("PESO"));
+    conta.bind(QStringLiteral("tipo_movimento"), numero("TIPO_MOVIMENTO"));
+    conta.bind(QStringLiteral("especie_movimento"), texto("ESPECIE_MOVIMENTO"));
+    conta.exec();
 }
 
 } // namespace
@@ -128,13 +176,8 @@ void TGeraEtiquetaTesteira::RegistrarLoteEntrada() {
         q.bind(QStringLiteral("ID_RASTREIO_ORIGEM"), numeroOuNulo(e.idRastreioOrigem, true));
         q.exec();
 
-        if (e.reprocessamento == 1) {
-            db::Query rep(dataBaseNameThread);
-            rep.add(QStringLiteral("UPDATE ZENTA_PCP.LOTE_ENTRADA SET REPROCESSAMENTO = 1, "
-                                   "CANCELADO = 1 WHERE ID_LOTE_ENTRADA = :id_lote_entrada"));
-            rep.bind(QStringLiteral("id_lote_entrada"), numeroOuNulo(e.idLoteAnteriorRep, false));
-            rep.exec();
-        }
+        if (e.reprocessamento == 1)
+            cancelaCaixaReprocessada(dataBaseNameThread, numeroOuNulo(e.idLoteAnteriorRep, false));
         if (ConsultaJanela* internas = e.Q_EtiquetaInterna; internas && internas->aberta()) {
             for (internas->primeiro(); !internas->vazia();) {
                 db::Query u(dataBaseNameThread);
@@ -214,11 +257,21 @@ void TGeraEtiquetaTesteira::CancelarImpressao(const QString& motivo) {
         // The database side learns that this deletion is a cancelled print, and why.
         defineVariavel(dataBaseNameThread, "v_cancelando_impressao", 1);
         defineVariavel(dataBaseNameThread, "v_motivo_nao_impressao", motivo);
-        db::Query q(dataBaseNameThread);
-        q.add(QStringLiteral("delete zenta_pcp.lote_entrada where id_lote_entrada = "
-                             ":id_lote_entrada"));
-        q.bind(QStringLiteral("id_lote_entrada"), id);
-        q.exec();
+        try {
+            db::Query q(dataBaseNameThread);
+            q.add(QStringLiteral("delete zenta_pcp.lote_entrada where id_lote_entrada = "
+                                 ":id_lote_entrada"));
+            q.bind(QStringLiteral("id_lote_entrada"), id);
+            q.exec();
+        } catch (...) {
+            // Later deletions of this session are no cancelled prints.
+            try {
+                defineVariavel(dataBaseNameThread, "v_cancelando_impressao", 0);
+            } catch (...) {
+                // The transaction is lost; its rollback undoes the setting where it can.
+            }
+            throw;
+        }
         defineVariavel(dataBaseNameThread, "v_cancelando_impressao", 0);
     }
     if (etiqueta.reprocessamento == 1) {

@@ -1,10 +1,13 @@
 // zenta-sim-aplipack: an Aplipack conveyor. It listens for the station, and once the station
 // is connected sends each message (one line of the file or of standard input) at the given
-// interval. The station does not reply to an Aplipack conveyor. Messages can be sent split in
-// pieces, or all in one write with line ends, as a real network delivers them.
+// interval. The station does not reply to an Aplipack conveyor; with --until-closed the
+// simulator stays connected until the station closes the link and prints anything it got
+// ("< " lines). Messages can be sent split in pieces, or all in one write with line ends, as
+// a real network delivers them.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -40,7 +43,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption batch(
         QStringLiteral("batch"),
         QStringLiteral("Send every message, each ended by a line end, in one write."));
-    parser.addOptions({listen, port, file, interval, wait, split, batch});
+    const QCommandLineOption untilClosed(
+        QStringLiteral("until-closed"),
+        QStringLiteral("After the last message, stay until the station closes the link (at most "
+                       "the accept timeout) and print what it sent."));
+    parser.addOptions({listen, port, file, interval, wait, split, batch, untilClosed});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -104,6 +111,18 @@ int main(int argc, char** argv) {
                 QThread::msleep(2); // well inside the station's pause that ends a message
         }
         out << "> " << QString::fromLatin1(line) << Qt::endl;
+    }
+    if (parser.isSet(untilClosed)) {
+        QElapsedTimer clock;
+        clock.start();
+        while (station->state() == QAbstractSocket::ConnectedState &&
+               clock.elapsed() < parser.value(wait).toInt()) {
+            if (station->waitForReadyRead(100))
+                out << "< " << QString::fromLatin1(station->readAll()) << Qt::endl;
+        }
+        if (station->bytesAvailable() > 0)
+            out << "< " << QString::fromLatin1(station->readAll()) << Qt::endl;
+        return station->state() == QAbstractSocket::ConnectedState ? 1 : 0;
     }
     station->disconnectFromHost();
     if (station->state() != QAbstractSocket::UnconnectedState)

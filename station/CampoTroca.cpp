@@ -16,6 +16,11 @@ QString CampoTroca::get() const {
     return m_texto;
 }
 
+int CampoTroca::esperando() const {
+    std::lock_guard lock(m_mutex);
+    return m_esperando;
+}
+
 void CampoTroca::acorda() {
     {
         std::lock_guard lock(m_mutex);
@@ -38,12 +43,12 @@ bool CampoTroca::proximo(quint64& visto, QString& texto, const std::function<boo
         auto mudou = [&] {
             return m_geracao != visto;
         };
-        if (ate) {
-            if (!m_mudou.wait_until(lock, *ate, mudou))
-                return false;
-        } else {
-            m_mudou.wait(lock, mudou);
-        }
+        ++m_esperando;
+        const bool acordou =
+            ate ? m_mudou.wait_until(lock, *ate, mudou) : (m_mudou.wait(lock, mudou), true);
+        --m_esperando;
+        if (!acordou)
+            return false;
     }
 }
 

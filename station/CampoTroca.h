@@ -31,11 +31,16 @@ public:
     // Wakes every waiter so that it checks its stop condition.
     void acorda();
 
+    // Readers asleep in `proximo` for a text newer than the one they took: a text written
+    // from now on reaches them.
+    int esperando() const;
+
 private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_mudou;
     QString m_texto;
     quint64 m_geracao = 0;
+    mutable int m_esperando = 0;
 };
 
 } // namespace zenta

@@ -8,6 +8,8 @@
 #include "labels/GeraEtiquetaTesteira.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -309,6 +311,65 @@ TEST_P(LayoutTexto, NoDataPrintsNothingAndListsTheParameters) {
               QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (20) ! "
                              "Parametros: numero_caixa = A1\rTotal parametros: 1"));
     EXPECT_TRUE(impressora->trabalhos().isEmpty());
+}
+
+// The host's stock-ledger procedure on PostgreSQL, as the SQLite stand-in keeps it: the box
+// and the date of the entry.
+const char* const kIncluirContaCorrenteLotePostgres =
+    "CREATE OR REPLACE FUNCTION zenta_pcp.pkg_conta_corrente_lote__incluir("
+    "p_id_lote_entrada numeric, p2 numeric, p3 numeric, p4 numeric, p5 numeric, p6 numeric, "
+    "p_sequencial_produto numeric, p_codigo_almoxarifado numeric, p_numero_caixa text, "
+    "p_data_producao timestamp, p_peso numeric, p_id_lote_origem numeric, "
+    "p_tipo_movimento numeric, p_especie_movimento text, p15 numeric, p_tipo text, p17 numeric) "
+    "RETURNS void LANGUAGE sql AS $$ INSERT INTO zenta_pcp.conta_corrente_lote "
+    "(id_conta_corrente_lote, id_lote_entrada, data_criacao) SELECT "
+    "coalesce(max(id_conta_corrente_lote), 0) + 1, p_id_lote_entrada, public.sysdate() FROM "
+    "zenta_pcp.conta_corrente_lote $$";
+
+// A reprocessed box cancels the box it replaces and takes its stock out of the lot's ledger;
+// a label that is then not printed undoes both.
+TEST_P(LayoutTexto, AReprocessedBoxCancelsTheOneItReplacesUntilItsLabelFails) {
+    if (engine() == db::Engine::PostgreSQL) {
+        QSqlQuery q(database());
+        ASSERT_TRUE(q.exec(QString::fromLatin1(kIncluirContaCorrenteLotePostgres)))
+            << q.lastError().text().toStdString();
+    }
+    executa(QStringLiteral("INSERT INTO ZENTA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, "
+                           "CODIGO_ALMOXARIFADO) VALUES (1, 'Caixa', 55)"));
+    executa(QStringLiteral("INSERT INTO ZENTA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
+                           "DESCRICAO, CODIGO_MATERIAL) VALUES (1, 100101, 'Picanha', 1)"));
+    executa(
+        QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, "
+                       "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, DATA_PRODUCAO, TIPO_MOVIMENTO, "
+                       "ESPECIE_MOVIMENTO) VALUES (900, 1, 'ANTIGA', 12.5, SYSDATE, 1, 'PRD')"));
+    const auto estado = [] {
+        db::Query q;
+        q.add(QStringLiteral(
+            "SELECT (SELECT count(*) FROM ZENTA_PCP.LOTE_ENTRADA) CAIXAS, "
+            "(SELECT REPROCESSAMENTO || '/' || CANCELADO FROM ZENTA_PCP.LOTE_ENTRADA WHERE "
+            "ID_LOTE_ENTRADA = 900) ANTIGA, (SELECT count(*) FROM ZENTA_PCP.CONTA_CORRENTE_LOTE "
+            "WHERE ID_LOTE_ENTRADA = 900 AND DATA_CRIACAO >= TRUNC(SYSDATE)) RAZAO FROM DUAL"));
+        q.open();
+        return QStringLiteral("%1 caixas, antiga %2, razão %3")
+            .arg(q.value(0).toInt())
+            .arg(q.value(1).toString())
+            .arg(q.value(2).toInt());
+    };
+    TEtiqueta e = pedido(QStringLiteral("NOVA"));
+    e.idLayoutImpressao = 20;
+    e.geraLoteEntrada = true;
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = 900;
+    e.sequencialProduto = 1;
+    EXPECT_EQ(roda(e)->impressas(), 1) << janela.mensagens.join('|').toStdString();
+    EXPECT_EQ(estado(), QStringLiteral("2 caixas, antiga 1/1, razão 1"));
+
+    // Another attempt whose label finds no data: its box and its ledger entry go, and the
+    // replaced box is no longer cancelled.
+    executa(QStringLiteral("UPDATE ZENTA_VEN.LAYOUT_EXP SET SQL = 'select :numero_caixa "
+                           "numero_caixa from dual where 1 = 0' WHERE ID_LAYOUT_EXP = 20"));
+    EXPECT_EQ(roda(e)->falhas(), 1);
+    EXPECT_EQ(estado(), QStringLiteral("2 caixas, antiga 0/0, razão 1"));
 }
 
 ZENTA_ON_BOTH_ENGINES(Etiquetas);

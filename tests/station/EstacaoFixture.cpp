@@ -94,14 +94,21 @@ bool EstacaoTest::espera(const std::function<bool()>& condicao, int ms) {
 }
 
 QList<QVariantMap> EstacaoTest::registros() {
+    return linhas(QStringLiteral("SELECT MENSAGEM_ERRO, STRING_PLC, ID_PRE_ETIQUETA, "
+                                 "ID_LINHA_PRODUCAO FROM ZENTA_PCP.PRODUCAO_AUTOMATICA ORDER BY "
+                                 "ID_PRODUCAO_AUTOMATICA"));
+}
+
+QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros) {
     db::Query q;
-    q.add(QStringLiteral("SELECT MENSAGEM_ERRO, STRING_PLC, ID_PRE_ETIQUETA, ID_LINHA_PRODUCAO "
-                         "FROM ZENTA_PCP.PRODUCAO_AUTOMATICA ORDER BY ID_PRODUCAO_AUTOMATICA"));
+    q.add(sql);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bind(it.key(), it.value());
     q.open();
-    QList<QVariantMap> linhas;
+    QList<QVariantMap> r;
     for (; !q.eof(); q.next())
-        linhas.append(q.row());
-    return linhas;
+        r.append(q.row());
+    return r;
 }
 
 std::unique_ptr<QProcess> EstacaoTest::simulador(const QString& nome,

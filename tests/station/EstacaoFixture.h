@@ -12,13 +12,14 @@ namespace zenta::test {
 // A small plant for the station: one company the test user may work for, a Torfresma line and
 // an Aplipack line on loopback ports, a pre-label of the Aplipack line.
 class EstacaoTest : public DbTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
+public:
     static constexpr int kLinhaTorfresma = 10;
     static constexpr int kLinhaAplipack = 20;
     static constexpr qint64 kPreEtiqueta = 4711;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
     // Inserts the plant, with the conveyors on these ports.
     void criaPlanta(quint16 portaTorfresma, quint16 portaAplipack);
@@ -35,5 +36,8 @@ protected:
 
     std::unique_ptr<EstacaoProducao> estacao;
 };
+
+// The rows of a statement on this thread's "Data_Base", parameters bound by name.
+QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros = {});
 
 } // namespace zenta::test

@@ -2,7 +2,7 @@
 // device simulators on pseudo-terminals and TCP; the box string lands in the station's record.
 
 #include "station/LeitorBalanca.h"
-#include "EstacaoFixture.h"
+#include "LinhaLeitor.h"
 #include "db/Query.h"
 #include "peripherals/Rotinas.h"
 #include "station/TextosErro.h"
@@ -10,185 +10,37 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 using namespace zenta;
-using test::EstacaoTest;
 using test::executa;
 
 namespace {
 
-constexpr int kLinhaLeitor = 30;
+constexpr int kLinhaLeitor = test::LinhaLeitorTest::kLinhaLeitor;
 const QString kCodigo = QStringLiteral("0000001230000004712R1 03%");
 
+// The rows of the station's query `nome`.
 QList<QVariantMap> linhas(const QString& nome, const QVariantMap& parametros) {
-    db::Query q;
-    q.add(EstacaoProducao::consulta(nome));
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.open();
-    QList<QVariantMap> r;
-    for (; !q.eof(); q.next())
-        r.append(q.row());
-    return r;
+    return test::linhas(EstacaoProducao::consulta(nome), parametros);
 }
-
-// Sets an environment variable for the life of the object.
-class Ambiente {
-public:
-    Ambiente(const char* nome, const QString& valor) : m_nome(nome), m_havia(qgetenv(nome)) {
-        m_existia = qEnvironmentVariableIsSet(nome);
-        qputenv(nome, valor.toLocal8Bit());
-    }
-    ~Ambiente() {
-        if (m_existia)
-            qputenv(m_nome, m_havia);
-        else
-            qunsetenv(m_nome);
-    }
-    Ambiente(const Ambiente&) = delete;
-    Ambiente& operator=(const Ambiente&) = delete;
-
-private:
-    const char* m_nome;
-    QByteArray m_havia;
-    bool m_existia = false;
-};
 
 } // namespace
 
 // The plant of EstacaoTest plus a reader line with its pre-label, and the station ESTACAO01
-// with its reader and scales. Port names, "PORT.INI" and the installation settings stay in a
-// folder of the test.
-class LeitorBalanca : public EstacaoTest {
+// with its reader and scales.
+class LeitorBalanca : public test::LinhaLeitorTest {
 protected:
     void SetUp() override {
-        EstacaoTest::SetUp();
+        LinhaLeitorTest::SetUp();
         if (IsSkipped())
             return;
-        QDir().mkpath(m_pasta.filePath(QStringLiteral("tmp")));
-        m_tmp = std::make_unique<Ambiente>("TMPDIR", m_pasta.filePath(QStringLiteral("tmp")));
-        m_settings =
-            std::make_unique<Ambiente>("ZENTA_SETTINGS", m_pasta.filePath(QStringLiteral("z.ini")));
-        m_cliente = std::make_unique<Ambiente>("ClientName", QStringLiteral("ESTACAO01"));
-    }
-    void TearDown() override {
-        EstacaoTest::TearDown(); // stops the station first
-        for (const auto& p : m_sims) {
-            p->terminate();
-            p->waitForFinished(3000);
-        }
-        m_sims.clear();
-        m_cliente.reset();
-        m_settings.reset();
-        m_tmp.reset();
-    }
-
-    // A device link name no other test process uses (serial lock files go by file name).
-    QString dispositivo(const QString& nome) const {
-        return m_pasta.filePath(nome + QLatin1Char('-') + QFileInfo(m_pasta.path()).fileName());
-    }
-    void ajuste(const QString& chave, const QVariant& valor) const {
-        QSettings s(m_pasta.filePath(QStringLiteral("z.ini")), QSettings::IniFormat);
-        s.setValue(chave, valor);
-    }
-
-    // The reader line (weighing time in ms) and the station's reader on `leitor`.
-    void criaLinhaLeitor(int timeoutPesagem, const QString& leitor) {
         criaPlanta(portaLivre(), portaLivre());
-        executa(QStringLiteral(
-                    "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, "
-                    "DESCRICAO, ATIVA, UTILIZA_ESTEIRA_AUTOMATIZADA, IMPRIME_ETIQUETA_ERRO, "
-                    "TIMEOUT_PESAGEM) VALUES (:id, 1, 'Linha Leitor', 1, 1, 0, :t)"),
-                {{QStringLiteral("id"), kLinhaLeitor}, {QStringLiteral("t"), timeoutPesagem}});
-        executa(QStringLiteral("INSERT INTO ZENTA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, "
-                               "ID_LINHA_PRODUCAO) SELECT USUARIO, :id FROM "
-                               "ZENTA_PCP.USUARIO_LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = :t"),
-                {{QStringLiteral("id"), kLinhaLeitor}, {QStringLiteral("t"), kLinhaTorfresma}});
-        for (const auto& [id, linha] : {std::pair{4712, kLinhaLeitor}, std::pair{4713, 99}})
-            executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
-                                   "ID_LINHA_PRODUCAO) VALUES (:id, :l)"),
-                    {{QStringLiteral("id"), id}, {QStringLiteral("l"), linha}});
-        executa(QStringLiteral("INSERT INTO ZENTA_PCP.BALANCA (ID_BALANCA, NOME_MODELO_BALANCA, "
-                               "ROTINA) VALUES (1, 'Toledo', 'G')"));
-        // STX, then the stability character and six digits of grams, then CR.
-        executa(QStringLiteral(
-                    "INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
-                    "CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
-                    "BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, STRING_FIM_LEITOR, "
-                    "TERMINAL_SEM_PORTA_SERIAL, BITS_SEGUNDOS, BITS_DADOS, BITS_PARADA, PARIDADE, "
-                    "INICIO_STRING, FIM_STRING, POSICOES_ESTAB, CARACTER_ESTAB, POSICOES_PESO, "
-                    "TAMANHO_STRING, NUMERO_DECIMAIS, UTILIZA_ESTABILIZACAO_BALANCA, SLEEP) "
-                    "VALUES (1, 1, 'ESTACAO01', :leitor, 9600, 8, 1, 'NENHUM', :cr, 0, 9600, 8, "
-                    "1, 'NENHUM', 2, 13, 1, 'S', 2, 6, 3, 1, 0)"),
-                {{QStringLiteral("leitor"), leitor}, {QStringLiteral("cr"), QStringLiteral("\r")}});
     }
-
-    void criaItem(int id, int padrao, const QString& comunicacao, const QVariant& porta,
-                  const QVariant& ip = {}, const QVariant& ipPorta = {}) {
-        executa(
-            QStringLiteral(
-                "INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA_ITEM (ID_PARAMETRO_BALANCA_ITEM, "
-                "ID_PARAMETRO_BALANCA, ID_BALANCA, PADRAO, COMUNICACAO, PORTA, IP, IP_PORTA, "
-                "TAMANHO_BUFFER) VALUES (:id, 1, 1, :padrao, :c, :porta, :ip, :ipPorta, :tb)"),
-            {{QStringLiteral("id"), id},
-             {QStringLiteral("padrao"), padrao},
-             {QStringLiteral("c"), comunicacao},
-             {QStringLiteral("porta"),
-              porta.isValid() ? porta : QVariant(QMetaType::fromType<QString>())},
-             {QStringLiteral("ip"), ip.isValid() ? ip : QVariant(QMetaType::fromType<QString>())},
-             {QStringLiteral("ipPorta"),
-              ipPorta.isValid() ? ipPorta : QVariant(QMetaType::fromType<int>())},
-             // a TCP frame: the stability character and six digits after STX
-             {QStringLiteral("tb"), comunicacao == QLatin1String("I") ? 7 : 0}});
-    }
-
-    // A barcode reader that sends what the test writes to it, one code per line.
-    QProcess* leitor(const QString& link) {
-        return serial({QStringLiteral("--mode"), QStringLiteral("reader"), QStringLiteral("--link"),
-                       link, QStringLiteral("--interval-ms"), QStringLiteral("10")});
-    }
-    // A serial scale that always weighs 12.345 kg.
-    QProcess* balancaSerial(const QString& link) {
-        return serial({QStringLiteral("--link"), link, QStringLiteral("--rate"),
-                       QStringLiteral("50"), QStringLiteral("--unstable"), QStringLiteral("0"),
-                       QStringLiteral("--weights"), QStringLiteral("12.345")});
-    }
-    QProcess* serial(const QStringList& argumentos) {
-        QProcess* p = sim(QStringLiteral("zenta-sim-serial"), argumentos);
-        espera([&] { return p->canReadLine(); }); // the device is there
-        return p;
-    }
-    // A simulator that lives until the end of the test.
-    QProcess* sim(const QString& nome, const QStringList& argumentos) {
-        m_sims.push_back(simulador(nome, argumentos));
-        return m_sims.back().get();
-    }
-    // Starts the station on the reader line and waits for its first cycle: a code read
-    // before that is dropped with the cycle's clearing, as on a real line.
-    void iniciaLeitor() {
-        iniciaNaLinha(QStringLiteral("Linha Leitor"));
-        ASSERT_TRUE(espera([&] {
-            return estacao->progresso() == QStringLiteral("ERP Disponível - Aguardando...");
-        }));
-    }
-    static void le(QProcess& leitor, const QString& codigo) {
-        leitor.write(codigo.toLatin1() + '\n');
-        leitor.waitForBytesWritten(3000);
-    }
-
-    QTemporaryDir m_pasta{QDir::tempPath() + QStringLiteral("/zl-XXXXXX")};
-    std::unique_ptr<Ambiente> m_tmp;
-    std::unique_ptr<Ambiente> m_settings;
-    std::unique_ptr<Ambiente> m_cliente;
-    std::vector<std::unique_ptr<QProcess>> m_sims;
 };
 
 TEST_P(LeitorBalanca, SerialScaleWeightCompletesTheBoxString) {
@@ -230,12 +82,9 @@ TEST_P(LeitorBalanca, SerialScaleWeightCompletesTheBoxString) {
     EXPECT_FALSE(estacao->rodando());
     EXPECT_TRUE(peripherals::PortaSerialDisponivel(linkLeitor));
     EXPECT_TRUE(peripherals::PortaSerialDisponivel(linkBalanca));
-    EXPECT_TRUE(QFile::exists(m_pasta.filePath(QStringLiteral("tmp/TARVESSO/PORT.INI"))));
+    EXPECT_TRUE(QFile::exists(naPasta(QStringLiteral("tmp/TARVESSO/PORT.INI"))));
     estacao->btnInicioClick();
     ASSERT_TRUE(estacao->rodando());
-    QCoreApplication::processEvents(); // the progress texts of the stop and the start
-    ASSERT_TRUE(espera(
-        [&] { return estacao->progresso() == QStringLiteral("ERP Disponível - Aguardando..."); }));
     le(*simLeitor, kCodigo);
     ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
     EXPECT_EQ(registros()[1].value("STRING_PLC").toString(), kCodigo + QStringLiteral("12345g"));

@@ -1,13 +1,14 @@
-// Registration of a box end to end: a Torfresma conveyor simulator sends box strings over
-// loopback, the station registers the box, prints its label on the printer simulator and
-// answers. The box context of the resolution steps comes from a stand-in step, so that
-// registration is tested on its own.
+// Registration of a box end to end on every kind of line: conveyor simulators (Torfresma,
+// Aplipack) over loopback and a barcode reader with a scale on pseudo-terminals deliver the
+// box, the station registers it, prints its label on the printer simulator and answers where
+// the line expects an answer. The box context of the resolution steps comes from a stand-in
+// step, so that registration is tested on its own; the last tests run every step.
 
 #include "station/RegistroCaixa.h"
 #include "ContextoCaixa.h"
-#include "EstacaoFixture.h"
 #include "ImpressoraSimulada.h"
-#include "db/Query.h"
+#include "LinhaLeitor.h"
+#include "PlantaCaixa.h"
 #include "station/EtiquetasEstacao.h"
 #include "station/StringCaixa.h"
 #include "station/TextosErro.h"
@@ -16,26 +17,45 @@
 #include <QTemporaryFile>
 
 using namespace zenta;
-using test::EstacaoTest;
 using test::executa;
 using test::ImpressoraSimulada;
+using test::linhas;
 
 namespace {
 
 constexpr int kItem = 500;
 
-class Registro : public EstacaoTest {
+// The kinds of line a box can arrive on, each with a pre-label of its own.
+enum class Linha { Torfresma, Aplipack, Leitor };
+struct TipoLinha {
+    Linha linha;
+    const char* nome;
+    int idLinha;
+    int preEtiqueta;
+};
+constexpr TipoLinha kTiposLinha[] = {
+    {Linha::Torfresma, "Torfresma", test::EstacaoTest::kLinhaTorfresma, 5001},
+    {Linha::Aplipack, "Aplipack", test::EstacaoTest::kLinhaAplipack,
+     static_cast<int>(test::EstacaoTest::kPreEtiqueta)},
+    {Linha::Leitor, "Leitor", test::LinhaLeitorTest::kLinhaLeitor,
+     test::LinhaLeitorTest::kPreEtiquetaLeitor},
+};
+
+class Registro : public test::LinhaLeitorTest {
 protected:
     void SetUp() override {
-        // The station's name, as the workstation's printer settings know it.
-        qputenv("ClientName", "ESTACAO01");
-        EstacaoTest::SetUp();
+        LinhaLeitorTest::SetUp();
         if (IsSkipped())
             return;
         impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
         TThreadLeitura::passosDaCaixa() = {test::contextoDaPreEtiqueta, RegistraCaixa};
         porta = portaLivre();
-        criaPlanta(porta, portaLivre());
+        portaAplipack = portaLivre();
+        criaPlanta(porta, portaAplipack);
+        criaLinhaLeitor(300, dispositivo(QStringLiteral("leitor")));
+        criaItem(1, 1, QStringLiteral("S"), dispositivo(QStringLiteral("balanca")));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+                {{QStringLiteral("p"), impressora->alvo()}});
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETROS (CODIGO_EMPRESA, PRODUCAO) "
                                "VALUES (1, 1)"));
         executa(QStringLiteral("INSERT INTO ZENTA_MAT.TIPO_MOVIMENTACAO "
@@ -43,10 +63,6 @@ protected:
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, "
                                "IMPRIME_EMPRESA, FORMATO_NUMERO_CAIXA) VALUES (1, 0, "
                                "'0000000000')"));
-        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
-                               "CODIGO_EMPRESA, ESTACAO, PORTA_IMPRESSORA_1) VALUES (1, 1, "
-                               "'ESTACAO01', :p)"),
-                {{QStringLiteral("p"), impressora->alvo()}});
         executa(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, "
                                "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (30, 'Caixa', "
                                "'select :numero_caixa numero_caixa, :peso peso from dual', 1, 1, "
@@ -62,11 +78,13 @@ protected:
             executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
                                    "ID_LINHA_PRODUCAO, SEQUENCIAL_PRODUTO) VALUES (:id, :l, 1)"),
                     {{QStringLiteral("id"), 5000 + i}, {QStringLiteral("l"), kLinhaTorfresma}});
+        // The pre-labels of the Aplipack and the reader lines hold the same product.
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PRE_ETIQUETA SET SEQUENCIAL_PRODUTO = 1 WHERE "
+                               "SEQUENCIAL_PRODUTO IS NULL"));
     }
     void TearDown() override {
+        LinhaLeitorTest::TearDown();
         impressora.reset();
-        EstacaoTest::TearDown();
-        qunsetenv("ClientName");
     }
 
     static void item(const QString& unidade, double quantidade) {
@@ -97,21 +115,66 @@ protected:
                               QString::number(portaEsteira ? portaEsteira : porta),
                               QStringLiteral("--file"), arquivo.fileName()});
         EXPECT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 60000));
+        return respostas(*sim);
+    }
+
+    static QStringList respostas(QProcess& sim) {
         QStringList r;
-        for (const QString& linha : QString::fromUtf8(sim->readAllStandardOutput()).split('\n'))
-            if (linha.startsWith(QLatin1String("< ")))
-                r.append(linha.mid(2));
+        for (const QString& l : QString::fromUtf8(sim.readAllStandardOutput()).split('\n'))
+            if (l.startsWith(QLatin1String("< ")))
+                r.append(l.mid(2));
         return r;
     }
 
-    static QList<QVariantMap> linhas(const QString& sql) {
-        db::Query q;
-        q.add(sql);
-        q.open();
-        QList<QVariantMap> r;
-        for (; !q.eof(); q.next())
-            r.append(q.row());
+    // One box of 12.5 kg on a line of that kind, from the start of the station until it has
+    // left `esperados` records and stopped again; the replies the line got.
+    QStringList registraNa(const TipoLinha& tipo, int esperados) {
+        const auto antes = registros().size();
+        const auto gravou = [&] {
+            return registros().size() >= antes + esperados;
+        };
+        QStringList r;
+        switch (tipo.linha) {
+        case Linha::Torfresma:
+            iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+            r = envia({caixa(tipo.preEtiqueta - 5000)});
+            EXPECT_TRUE(espera(gravou));
+            break;
+        case Linha::Aplipack: {
+            QTemporaryFile arquivo;
+            arquivo.open();
+            arquivo.write("ABK000001C100101010X12.50\n");
+            arquivo.flush();
+            auto sim = simulador(QStringLiteral("zenta-sim-aplipack"),
+                                 {QStringLiteral("--port"), QString::number(portaAplipack),
+                                  QStringLiteral("--interval"), QStringLiteral("100"),
+                                  QStringLiteral("--until-closed"), QStringLiteral("--file"),
+                                  arquivo.fileName()});
+            EXPECT_TRUE(espera([&] { return sim->bytesAvailable() > 0; })); // listening
+            iniciaNaLinha(QStringLiteral("Linha Aplipack"));
+            EXPECT_TRUE(espera(gravou, 30000));
+            para();
+            EXPECT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }));
+            EXPECT_EQ(sim->exitCode(), 0) << sim->readAllStandardError().toStdString();
+            return respostas(*sim);
+        }
+        case Linha::Leitor: {
+            QProcess* simLeitor = leitor(dispositivo(QStringLiteral("leitor")));
+            balancaSerial(dispositivo(QStringLiteral("balanca")), QStringLiteral("12.5"));
+            iniciaLeitor();
+            le(*simLeitor, QStringLiteral("0001001010000004712R1 10%"));
+            EXPECT_TRUE(espera(gravou, 30000));
+            break;
+        }
+        }
+        para();
         return r;
+    }
+
+    void para() {
+        if (estacao->rodando())
+            estacao->btnInicioClick();
+        EXPECT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
     }
 
     static QString situacaoDoItem() {
@@ -123,36 +186,122 @@ protected:
 
     std::unique_ptr<ImpressoraSimulada> impressora;
     quint16 porta = 0;
+    quint16 portaAplipack = 0;
 };
 
-TEST_P(Registro, AValidBoxIsRegisteredLabelledAndAnswered) {
+// A Torfresma conveyor gets the success reply; Aplipack and the reader line get none, and
+// the record is their outcome.
+TEST_P(Registro, AValidBoxIsRegisteredLabelledAndAnsweredOnEveryKindOfLine) {
+    int n = 0;
+    for (const TipoLinha& tipo : kTiposLinha) {
+        SCOPED_TRACE(tipo.nome);
+        const QStringList r = registraNa(tipo, 1);
+        EXPECT_EQ(r, tipo.linha == Linha::Torfresma
+                         ? QStringList{QStringLiteral("200: Transação OK")}
+                         : QStringList{});
+
+        const auto caixas = linhas(
+            QStringLiteral("SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA, PESO, TARA_TOTAL, QUANTIDADE, "
+                           "ID_ITEM_TABELA_PCP, ID_TABELA_PCP, ID_IDIOMA, ESPECIE_MOVIMENTO, "
+                           "PESO_PADRAO_REAL, ID_PROCESSO, PRODUCAO, NOME_TERMINAL FROM "
+                           "ZENTA_PCP.LOTE_ENTRADA WHERE ID_LINHA_PRODUCAO = :l"),
+            {{QStringLiteral("l"), tipo.idLinha}});
+        ASSERT_EQ(caixas.size(), 1);
+        const QVariantMap& c = caixas[0];
+        const QString numero = QStringLiteral("%1").arg(++n, 10, 10, QLatin1Char('0'));
+        EXPECT_EQ(c.value("NUMERO_CAIXA").toString(), numero);
+        EXPECT_DOUBLE_EQ(c.value("PESO").toDouble(), 12.05);
+        EXPECT_DOUBLE_EQ(c.value("TARA_TOTAL").toDouble(), 0.45);
+        EXPECT_EQ(c.value("QUANTIDADE").toInt(), 10);
+        EXPECT_EQ(c.value("ID_ITEM_TABELA_PCP").toInt(), kItem);
+        EXPECT_EQ(c.value("ID_IDIOMA").toInt(), 3); // the order item's language
+        EXPECT_EQ(c.value("ESPECIE_MOVIMENTO").toString(), QStringLiteral("PRD"));
+        EXPECT_TRUE(c.value("PESO_PADRAO_REAL").isNull());
+        EXPECT_TRUE(c.value("ID_PROCESSO").isNull());
+        EXPECT_EQ(c.value("PRODUCAO").toInt(), 1);
+        EXPECT_EQ(c.value("NOME_TERMINAL").toString(), QStringLiteral("ESTACAO01"));
+
+        const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ID_LOTE_ENTRADA FROM "
+                                                "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
+                                                "ID_PRE_ETIQUETA = :p"),
+                                 {{QStringLiteral("p"), tipo.preEtiqueta}});
+        ASSERT_EQ(regs.size(), 1);
+        EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+        EXPECT_EQ(regs[0].value("ID_LOTE_ENTRADA"), c.value("ID_LOTE_ENTRADA"));
+        ASSERT_TRUE(impressora->esperaTrabalhos(n));
+        EXPECT_EQ(impressora->trabalhos().size(), n);
+        EXPECT_EQ(impressora->trabalhos().value(n - 1),
+                  QStringLiteral("^XA^FD%1|12,05^FS^XZ\r\n").arg(numero).toLatin1());
+    }
+}
+
+// The box stays registered; the label failure and the cycle each leave an ERROR_9992 record,
+// and only a Torfresma conveyor is told.
+TEST_P(Registro, APrinterThatRefusesGivesError9992AndTheBoxStaysRegisteredOnEveryKindOfLine) {
+    ImpressoraSimulada desligada(QStringLiteral(ZENTA_SIM_DIR), {QStringLiteral("--refuse")});
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+            {{QStringLiteral("p"), desligada.alvo()}});
+    QStringList mensagens;
+    QObject::connect(estacao.get(), &EstacaoProducao::mensagemPadrao,
+                     [&](const QString& m, int, bool) { mensagens.append(m); });
+    for (const TipoLinha& tipo : kTiposLinha) {
+        SCOPED_TRACE(tipo.nome);
+        mensagens.clear();
+        const QStringList r = registraNa(tipo, 3);
+        EXPECT_EQ(r, tipo.linha == Linha::Torfresma
+                         ? QStringList{QStringLiteral("400: ") + textoErro(Erro::E9992)}
+                         : QStringList{});
+        const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ID_LOTE_ENTRADA FROM "
+                                                "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
+                                                "ID_PRE_ETIQUETA = :p ORDER BY "
+                                                "ID_PRODUCAO_AUTOMATICA"),
+                                 {{QStringLiteral("p"), tipo.preEtiqueta}});
+        ASSERT_EQ(regs.size(), 3);
+        EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+        EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
+        EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
+        for (const QVariantMap& reg : regs) // each names the registered box
+            EXPECT_EQ(reg.value("ID_LOTE_ENTRADA").toInt(),
+                      regs[0].value("ID_LOTE_ENTRADA").toInt());
+        EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA WHERE "
+                                        "ID_LINHA_PRODUCAO = :l"),
+                         {{QStringLiteral("l"), tipo.idLinha}})
+                      .size(),
+                  1);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Problemas ao abrir a porta ") +
+                                         desligada.alvo() + QStringLiteral(" da impressora !")});
+    }
+    EXPECT_TRUE(impressora->trabalhos().isEmpty());
+}
+
+// The number stored with the box is the one on its label, with the company's picture and,
+// when the company asks for it, the line's factory code.
+TEST_P(Registro, TheBoxNumberFollowsThePictureAndTheFactoryCode) {
+    struct Caso {
+        QVariant formato;
+        int imprimeEmpresa;
+        const char* numero; // of the n-th box of the day
+    };
+    executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET CODIGO_FABRICA = 7"));
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
-    EXPECT_EQ(envia({caixa(1)}), QStringList{QStringLiteral("200: Transação OK")});
-
-    const auto caixas = linhas(QStringLiteral(
-        "SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA, PESO, TARA_TOTAL, QUANTIDADE, ID_ITEM_TABELA_PCP, "
-        "ID_TABELA_PCP, ID_IDIOMA, ESPECIE_MOVIMENTO, PESO_PADRAO_REAL, ID_PROCESSO, PRODUCAO, "
-        "NOME_TERMINAL FROM ZENTA_PCP.LOTE_ENTRADA"));
-    ASSERT_EQ(caixas.size(), 1);
-    const QVariantMap& c = caixas[0];
-    EXPECT_EQ(c.value("NUMERO_CAIXA").toString(), QStringLiteral("0000000001"));
-    EXPECT_DOUBLE_EQ(c.value("PESO").toDouble(), 12.05);
-    EXPECT_DOUBLE_EQ(c.value("TARA_TOTAL").toDouble(), 0.45);
-    EXPECT_EQ(c.value("QUANTIDADE").toInt(), 10);
-    EXPECT_EQ(c.value("ID_ITEM_TABELA_PCP").toInt(), kItem);
-    EXPECT_EQ(c.value("ID_IDIOMA").toInt(), 3); // the order item's language
-    EXPECT_EQ(c.value("ESPECIE_MOVIMENTO").toString(), QStringLiteral("PRD"));
-    EXPECT_TRUE(c.value("PESO_PADRAO_REAL").isNull());
-    EXPECT_TRUE(c.value("ID_PROCESSO").isNull());
-    EXPECT_EQ(c.value("PRODUCAO").toInt(), 1);
-    EXPECT_EQ(c.value("NOME_TERMINAL").toString(), QStringLiteral("ESTACAO01"));
-
-    const auto regs = registros();
-    ASSERT_EQ(regs.size(), 1);
-    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
-    EXPECT_EQ(regs[0].value("ID_PRE_ETIQUETA").toInt(), 5001);
-    ASSERT_TRUE(impressora->esperaTrabalhos(1));
-    EXPECT_EQ(impressora->trabalhos(), QList<QByteArray>{"^XA^FD0000000001|12,05^FS^XZ\r\n"});
+    const Caso casos[] = {{QStringLiteral("0000000000"), 0, "0000000001"},
+                          {QVariant(QMetaType::fromType<QString>()), 1, "00000002007"},
+                          {QStringLiteral("CX-000000"), 0, "CX-000003"}};
+    int pre = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA SET "
+                               "FORMATO_NUMERO_CAIXA = :f, IMPRIME_EMPRESA = :i"),
+                {{QStringLiteral("f"), c.formato}, {QStringLiteral("i"), c.imprimeEmpresa}});
+        ASSERT_EQ(envia({caixa(++pre)}), QStringList{QStringLiteral("200: Transação OK")});
+        const auto caixas = linhas(QStringLiteral("SELECT NUMERO_CAIXA FROM ZENTA_PCP.LOTE_ENTRADA "
+                                                  "ORDER BY ID_LOTE_ENTRADA DESC"));
+        ASSERT_EQ(caixas.size(), pre);
+        EXPECT_EQ(caixas[0].value("NUMERO_CAIXA").toString(), QLatin1String(c.numero));
+        ASSERT_TRUE(impressora->esperaTrabalhos(pre));
+        EXPECT_EQ(impressora->trabalhos().value(pre - 1),
+                  QByteArray("^XA^FD") + c.numero + "|12,05^FS^XZ\r\n");
+    }
 }
 
 TEST_P(Registro, ThePreLabelOfARegisteredBoxIsNotRegisteredAgain) {
@@ -161,26 +310,6 @@ TEST_P(Registro, ThePreLabelOfARegisteredBoxIsNotRegisteredAgain) {
     EXPECT_EQ(r, (QStringList{QStringLiteral("200: Transação OK"),
                               QStringLiteral("400: ") + textoErro(Erro::E0005)}));
     EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
-}
-
-TEST_P(Registro, APrinterThatRefusesGivesError9992AndTheBoxStaysRegistered) {
-    ImpressoraSimulada desligada(QStringLiteral(ZENTA_SIM_DIR), {QStringLiteral("--refuse")});
-    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
-            {{QStringLiteral("p"), desligada.alvo()}});
-    QStringList mensagens;
-    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
-    QObject::connect(estacao.get(), &EstacaoProducao::mensagemPadrao,
-                     [&](const QString& m, int, bool) { mensagens.append(m); });
-    EXPECT_EQ(envia({caixa(1)}), QStringList{QStringLiteral("400: ") + textoErro(Erro::E9992)});
-
-    const auto regs = registros();
-    ASSERT_EQ(regs.size(), 3);
-    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
-    EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
-    EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Problemas ao abrir a porta ") +
-                                     desligada.alvo() + QStringLiteral(" da impressora !")});
 }
 
 TEST_P(Registro, ALabelRunThatCannotStartLeavesTheBoxAndTwo9992Records) {
@@ -271,5 +400,81 @@ TEST_P(Registro, TwoStationsReadingTheSamePreLabelRegisterItOnce) {
 }
 
 ZENTA_ON_BOTH_ENGINES(Registro);
+
+// Every step of the cycle, registration included, on the plant of the resolution tests, with
+// the station's printer and the box layout.
+class RegistroCompleto : public test::CaixaTest {
+protected:
+    void SetUp() override {
+        m_cliente = std::make_unique<test::Ambiente>("ClientName", QStringLiteral("ESTACAO01"));
+        CaixaTest::SetUp();
+        if (IsSkipped())
+            return;
+        TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
+        impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
+                               "CODIGO_EMPRESA, ESTACAO, PORTA_IMPRESSORA_1) VALUES (1, 1, "
+                               "'ESTACAO01', :p)"),
+                {{QStringLiteral("p"), impressora->alvo()}});
+        executa(QStringLiteral("INSERT INTO ZENTA_MAT.TIPO_MOVIMENTACAO "
+                               "(CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) VALUES (7, 'PRD')"));
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, "
+                               "IMPRIME_EMPRESA) VALUES (1, 0)"));
+        executa(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, "
+                               "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (30, 'Caixa', "
+                               "'select :numero_caixa numero_caixa, :peso peso from dual', 1, 1, "
+                               "'^XA^FD<<NUMERO_CAIXA>>|<<PESO>>^FS^XZ')"));
+        executa(QStringLiteral("UPDATE ZENTA_MAT.MATERIAL SET ID_LAYOUT_EXP = 30"));
+    }
+    void TearDown() override {
+        CaixaTest::TearDown();
+        impressora.reset();
+        m_cliente.reset();
+    }
+
+    std::unique_ptr<ImpressoraSimulada> impressora;
+
+private:
+    std::unique_ptr<test::Ambiente> m_cliente;
+};
+
+// A standard-weight box is registered and labelled with the standard weight and keeps the
+// net weight it had on the scale; any other box keeps none.
+TEST_P(RegistroCompleto, OnlyAStandardWeightBoxKeepsItsMeasuredWeight) {
+    struct Caso {
+        const char* produto;
+        const char* preEtiqueta;
+        double peso;
+        QVariant pesoPadraoReal;
+        const char* etiqueta;
+    };
+    const Caso casos[] = {
+        {"100102", "4711", 10.0, 10.4, "^XA^FD00000001|10^FS^XZ\r\n"},
+        {"100101", "4712", 10.4, QVariant(), "^XA^FD00000002|10,4^FS^XZ\r\n"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.produto);
+        EXPECT_EQ(processa(StringCaixa::monta(QString::fromLatin1(c.produto),
+                                              QString::fromLatin1(c.preEtiqueta),
+                                              QStringLiteral("R"), QStringLiteral("1"),
+                                              QStringLiteral("003"), QStringLiteral("10740"))),
+                  QString());
+        const auto caixas = linhas(QStringLiteral("SELECT PESO, PESO_PADRAO_REAL FROM "
+                                                  "ZENTA_PCP.LOTE_ENTRADA ORDER BY "
+                                                  "ID_LOTE_ENTRADA"));
+        ASSERT_EQ(caixas.size(), ++n);
+        EXPECT_DOUBLE_EQ(caixas.last().value("PESO").toDouble(), c.peso);
+        const QVariant real = caixas.last().value("PESO_PADRAO_REAL");
+        EXPECT_EQ(real.isNull(), c.pesoPadraoReal.isNull());
+        if (!c.pesoPadraoReal.isNull()) {
+            EXPECT_DOUBLE_EQ(real.toDouble(), c.pesoPadraoReal.toDouble());
+        }
+        ASSERT_TRUE(impressora->esperaTrabalhos(n));
+        EXPECT_EQ(impressora->trabalhos().value(n - 1), QByteArray(c.etiqueta));
+    }
+}
+
+ZENTA_ON_BOTH_ENGINES(RegistroCompleto);
 
 } // namespace
