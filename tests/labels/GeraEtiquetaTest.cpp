@@ -315,25 +315,9 @@ TEST_P(LayoutTexto, NoDataPrintsNothingAndListsTheParameters) {
 
 // The host's stock-ledger procedure on PostgreSQL, as the SQLite stand-in keeps it: the box
 // and the date of the entry.
-const char* const kIncluirContaCorrenteLotePostgres =
-    "CREATE OR REPLACE FUNCTION zenta_pcp.pkg_conta_corrente_lote__incluir("
-    "p_id_lote_entrada numeric, p2 numeric, p3 numeric, p4 numeric, p5 numeric, p6 numeric, "
-    "p_sequencial_produto numeric, p_codigo_almoxarifado numeric, p_numero_caixa text, "
-    "p_data_producao timestamp, p_peso numeric, p_id_lote_origem numeric, "
-    "p_tipo_movimento numeric, p_especie_movimento text, p15 numeric, p_tipo text, p17 numeric) "
-    "RETURNS void LANGUAGE sql AS $$ INSERT INTO zenta_pcp.conta_corrente_lote "
-    "(id_conta_corrente_lote, id_lote_entrada, data_criacao) SELECT "
-    "coalesce(max(id_conta_corrente_lote), 0) + 1, p_id_lote_entrada, public.sysdate() FROM "
-    "zenta_pcp.conta_corrente_lote $$";
-
 // A reprocessed box cancels the box it replaces and takes its stock out of the lot's ledger;
 // a label that is then not printed undoes both.
 TEST_P(LayoutTexto, AReprocessedBoxCancelsTheOneItReplacesUntilItsLabelFails) {
-    if (engine() == db::Engine::PostgreSQL) {
-        QSqlQuery q(database());
-        ASSERT_TRUE(q.exec(QString::fromLatin1(kIncluirContaCorrenteLotePostgres)))
-            << q.lastError().text().toStdString();
-    }
     executa(QStringLiteral("INSERT INTO ZENTA_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, "
                            "CODIGO_ALMOXARIFADO) VALUES (1, 'Caixa', 55)"));
     executa(QStringLiteral("INSERT INTO ZENTA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, "
