@@ -1,7 +1,8 @@
 // A waiting Asuan station must cost next to nothing, and a box must reach the cycle soon after
 // the PLC raises data-ready. The station window (offscreen) on an Asuan line against
 // zenta-sim-plc: prints the CPU time the station's process used while no box came (with the
-// operator's log on and off) and the lines the wait left in the log, then the time from
+// operator's log on and off; beside a thread that only wakes as often, the floor of any
+// polling) and the lines the wait left in the log, then the time from
 // data-ready raised (as the simulator stamps it) to the box string entering the cycle, over a
 // run of boxes.
 //
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -60,6 +62,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int segundos = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int caixas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+
+    // What waking every 20 ms (the default poll) costs on this machine by itself: the floor
+    // under the station's figure.
+    {
+        const double antes = cpuSegundos();
+        std::thread acorda([segundos] {
+            const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+            while (std::chrono::steady_clock::now() < fim)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+        acorda.join();
+        const double piso = cpuSegundos() - antes;
+        std::printf("a thread that only wakes every 20 ms: %.1f ms of CPU in %d s (%.2f%% of one "
+                    "core)\n",
+                    piso * 1000, segundos, piso * 100 / segundos);
+    }
 
     quint16 porta = 0;
     {
