@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zenta;
 
@@ -227,30 +228,34 @@ TEST_F(JanelaProducao, RegistroDeProgressoComHoraQuandoMonitorado) {
 
 // A station runs for days: the log keeps its last lines, as many as the installation says.
 TEST(RegistroDeProgresso, GuardaSoAsUltimasLinhas) {
-    QTemporaryFile ini;
-    ASSERT_TRUE(ini.open());
-    ini.write("[estacao]\nlinhas_log=3\n");
-    ini.flush();
-    const bool havia = qEnvironmentVariableIsSet("ZENTA_SETTINGS");
-    const QByteArray antes = qgetenv("ZENTA_SETTINGS");
-    qputenv("ZENTA_SETTINGS", ini.fileName().toLocal8Bit());
-    TF_ProducaoAutomatizada janela;
-    if (havia)
-        qputenv("ZENTA_SETTINGS", antes);
-    else
-        qunsetenv("ZENTA_SETTINGS");
-    janela.cbMonitorar->setChecked(true);
+    // A window built under the installation settings `ini`.
+    const auto janelaCom = [](const QByteArray& ini) {
+        QTemporaryFile arquivo;
+        EXPECT_TRUE(arquivo.open());
+        arquivo.write(ini);
+        arquivo.flush();
+        const bool havia = qEnvironmentVariableIsSet("ZENTA_SETTINGS");
+        const QByteArray antes = qgetenv("ZENTA_SETTINGS");
+        qputenv("ZENTA_SETTINGS", arquivo.fileName().toLocal8Bit());
+        auto janela = std::make_unique<TF_ProducaoAutomatizada>();
+        if (havia)
+            qputenv("ZENTA_SETTINGS", antes);
+        else
+            qunsetenv("ZENTA_SETTINGS");
+        return janela;
+    };
+    const auto janela = janelaCom("[estacao]\nlinhas_log=3\n");
+    janela->cbMonitorar->setChecked(true);
     for (int i = 1; i <= 5; ++i)
-        janela.estacao()->Monitoragem(QStringLiteral("linha %1").arg(i));
+        janela->estacao()->Monitoragem(QStringLiteral("linha %1").arg(i));
     test::processaFila();
-    const QStringList linhas = janela.mmMonitorar->toPlainText().split(QLatin1Char('\n'));
+    const QStringList linhas = janela->mmMonitorar->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(linhas.size(), 3);
     EXPECT_TRUE(linhas[0].endsWith(QStringLiteral(": linha 3")));
     EXPECT_TRUE(linhas[2].endsWith(QStringLiteral(": linha 5")));
 
     // Without the setting, a day of waiting cannot fill the memory either.
-    TF_ProducaoAutomatizada padrao;
-    EXPECT_EQ(padrao.mmMonitorar->maximumBlockCount(), 5000);
+    EXPECT_EQ(janelaCom({})->mmMonitorar->maximumBlockCount(), 5000);
 }
 
 TEST_F(JanelaProducao, TextosNoIdiomaDoDespachante) {
