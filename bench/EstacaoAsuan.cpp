@@ -1,8 +1,10 @@
 // A waiting Asuan station must cost next to nothing, and a box must reach the cycle soon after
-// the PLC raises data-ready. A station on an Asuan line against zenta-sim-plc: prints the CPU
-// time the station's process used while no box came (with the operator's log on and off), then the
-// time from data-ready raised (as the simulator stamps it) to the box string entering the cycle,
-// over a run of boxes.
+// the PLC raises data-ready. The station window (offscreen) on an Asuan line against
+// zenta-sim-plc: prints the CPU time the station's process used while no box came (with the
+// operator's log on and off; beside a thread that only wakes as often, the floor of any
+// polling) and the lines the wait left in the log, then the time from
+// data-ready raised (as the simulator stamps it) to the box string entering the cycle, over a
+// run of boxes.
 //
 //   bench_estacao_asuan [seconds] [boxes]
 
@@ -13,10 +15,14 @@
 #include "schema/Schema.h"
 #include "station/EstacaoProducao.h"
 #include "station/ThreadLeitura.h"
+#include "station/ui/U_ProducaoAutomatizada.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
 #include <QEventLoop>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,9 +57,27 @@ bool processaAte(const std::function<bool()>& pronto, int ms = 10000) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int segundos = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int caixas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+
+    // What waking every 20 ms (the default poll) costs on this machine by itself: the floor
+    // under the station's figure.
+    {
+        const double antes = cpuSegundos();
+        std::thread acorda([segundos] {
+            const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+            while (std::chrono::steady_clock::now() < fim)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+        acorda.join();
+        const double piso = cpuSegundos() - antes;
+        std::printf("a thread that only wakes every 20 ms: %.1f ms of CPU in %d s (%.2f%% of one "
+                    "core)\n",
+                    piso * 1000, segundos, piso * 100 / segundos);
+    }
 
     quint16 porta = 0;
     {
@@ -78,13 +103,21 @@ int main(int argc, char** argv) {
                            "'modbus-tcp://127.0.0.1:%1/1', 'HR11', 'HR100', 'HR10')")
                 .arg(porta));
 
-    // The moment each box string enters the cycle (reader thread).
+    // The moment each box string enters the cycle (reader thread): before the first step, which
+    // may end the box (the bench's plant has no pre-labels).
     std::atomic<long long> entrada{0};
-    zenta::TThreadLeitura::passosDaCaixa().append(
+    zenta::TThreadLeitura::passosDaCaixa().prepend(
         [&entrada](zenta::TThreadLeitura&) { entrada = agoraUs(); });
 
-    zenta::EstacaoProducao estacao; // the log is on, as the window starts it
-    zenta::bench::iniciaEstacao(estacao);
+    // The operator's window, its log on as it opens.
+    zenta::TF_ProducaoAutomatizada janela;
+    janela.show();
+    zenta::EstacaoProducao& estacao = *janela.estacao();
+    estacao.setNomeEstacao(QStringLiteral("BENCH"));
+    for (int i = 0; i < estacao.linhas().size(); ++i)
+        if (estacao.linhas()[i].value(QStringLiteral("DESCRICAO")) == QStringLiteral("Bench"))
+            estacao.setIndiceLinha(i);
+    janela.btnInicio->click();
     if (!estacao.rodando()) {
         std::fprintf(stderr, "bench_estacao_asuan: the station did not start\n");
         return 1;
@@ -96,16 +129,18 @@ int main(int argc, char** argv) {
     };
     ocioso_ms(300); // the thread settles into its polling
 
-    // The operator's log takes three lines per poll while it is on.
     for (const bool log : {true, false}) {
-        estacao.setMonitorar(log);
+        janela.cbMonitorar->setChecked(log); // switched on, it starts a clean log
         const double antes = cpuSegundos();
         ocioso_ms(segundos * 1000);
         const double ocioso = cpuSegundos() - antes;
-        std::printf("waiting Asuan station, log %s: %.1f ms of CPU in %d s (%.2f%% of one core)\n",
+        std::printf("waiting Asuan station, log %s: %.1f ms of CPU in %d s (%.2f%% of one core)",
                     log ? "on" : "off", ocioso * 1000, segundos, ocioso * 100 / segundos);
+        if (log)
+            std::printf(", %d lines in the log", janela.mmMonitorar->blockCount());
+        std::printf("\n");
     }
-    estacao.setMonitorar(true);
+    janela.cbMonitorar->setChecked(true);
 
     std::vector<long long> latencias;
     QByteArray saida;

@@ -153,29 +153,50 @@ QString TThreadLeitura::GetValueAsuan() {
         return {};
     }
     // Nothing to take: the next poll comes after a pause, or at once on a stop.
-    if (caixa.isEmpty() && vERRO.isEmpty())
+    if (caixa.isEmpty() && vERRO.isEmpty()) {
         esperaParada(m_intervaloPLC);
+        return caixa;
+    }
+    // A box or an error ends the wait: the next poll starts a new one. A link still down is
+    // not logged again by it.
+    m_esperaAsuan.emCurso = false;
+    m_esperaAsuan.dtr.reset();
+    m_esperaAsuan.lida.clear();
     return caixa;
 }
 
+// The data-ready item is polled every few milliseconds. A wait is logged when it starts and
+// again whenever what the PLC shows changes (the data-ready value, the box read, a failure),
+// never at every poll: a day of waiting would otherwise put millions of lines in the log.
 QString TThreadLeitura::leCaixaAsuan() {
     // The box just taken is not read again, torn, while the PLC moves on to the next one.
     if (m_plc->retiradaPendente())
         return {};
-    Monitoragem(QStringLiteral(
-        "Info: Aguardando DTR = 1 para inciar leitura da tag's \"GetValue myitemdata99\""));
+    if (!m_esperaAsuan.emCurso) {
+        m_esperaAsuan.emCurso = true;
+        Monitoragem(QStringLiteral("Inicio GetValue"));
+        Monitoragem(QStringLiteral(
+            "Info: Aguardando DTR = 1 para inciar leitura da tag's \"GetValue myitemdata99\""));
+    }
     QString dtr = QStringLiteral("0");
     try {
         if (!m_plc->le(LigacaoOPC::kSlotIdentificador, dtr))
             throw db::DbError(QStringLiteral("Falha na leitura de ") + TagIdent);
-        Monitoragem(QStringLiteral("Valor DTR = ") + dtr);
+        if (dtr != m_esperaAsuan.dtr || !m_esperaAsuan.falha.isEmpty()) {
+            Monitoragem(QStringLiteral("Valor DTR = ") + dtr);
+            m_esperaAsuan.dtr = dtr;
+            m_esperaAsuan.falha.clear();
+        }
         if (m_plcFalhou) {
             m_plcFalhou = false;
             Monitoragem(QStringLiteral("Comunicação com o CLP restabelecida"));
             AguardandoAsuan(); // the PLC may have missed the ready flag while the link was down
         }
     } catch (...) {
-        Monitoragem(QStringLiteral("ERRO: ") + exceptionMessage(std::current_exception()));
+        const QString falha = exceptionMessage(std::current_exception());
+        if (falha != m_esperaAsuan.falha)
+            Monitoragem(QStringLiteral("ERRO: ") + falha);
+        m_esperaAsuan.falha = falha;
         // One record per loss of the link, not one per poll while it stays lost.
         if (!m_plcFalhou)
             erro(Erro::E9996);
@@ -184,8 +205,13 @@ QString TThreadLeitura::leCaixaAsuan() {
     }
     if (dtr != QLatin1String("1"))
         return {};
+    return leDadosAsuan();
+}
 
-    Monitoragem(QStringLiteral("Try Balança DATA"));
+QString TThreadLeitura::leDadosAsuan() {
+    // The lines of this read go to the log unless they only repeat the last read of the wait
+    // (a box the PLC still shows after it was taken).
+    QStringList linhas{QStringLiteral("Try Balança DATA")};
     QString caixa;
     QStringList lidos;
     const auto le = [this](int k) {
@@ -203,27 +229,40 @@ QString TThreadLeitura::leCaixaAsuan() {
                                       .arg(TagRead)
                                       .arg(k)
                                       .arg(valor));
-            Monitoragem(QStringLiteral("\"GetValue myitemdata") + QString::number(k) +
-                        QStringLiteral("\" : valor retornado ") + valor);
+            linhas.append(QStringLiteral("\"GetValue myitemdata") + QString::number(k) +
+                          QStringLiteral("\" : valor retornado ") + valor);
         }
         // The PLC may replace the box it shows while the items are read one by one: only a
         // second pass that finds the same items shows the string was read whole.
         for (int k = 0; k <= QtdeTagLeitura; ++k) {
             if (le(k) != lidos[k]) {
-                Monitoragem(QStringLiteral("Caixa alterada pelo CLP durante a leitura: ") + caixa);
+                linhas.append(QStringLiteral("Caixa alterada pelo CLP durante a leitura: ") +
+                              caixa);
+                registraLeitura(linhas, {});
                 return {};
             }
         }
-        Monitoragem(QStringLiteral("String Lida Atual = ") + caixa);
-        Monitoragem(QStringLiteral("FStringAnterior = ") + FStringAnterior);
+        linhas.append(QStringLiteral("String Lida Atual = ") + caixa);
+        linhas.append(QStringLiteral("FStringAnterior = ") + FStringAnterior);
+        const QString lida = caixa;
         if (caixa == FStringAnterior)
             caixa.clear();
-        Monitoragem(QStringLiteral("Valor Retorno Balanca: ") + caixa);
+        linhas.append(QStringLiteral("Valor Retorno Balanca: ") + caixa);
+        registraLeitura(linhas, lida);
     } catch (...) {
+        registraLeitura(linhas, {});
         Monitoragem(QStringLiteral("ERRO: ") + exceptionMessage(std::current_exception()));
         erro(Erro::E9997);
     }
     return caixa;
+}
+
+void TThreadLeitura::registraLeitura(const QStringList& linhas, const QString& lida) {
+    if (!lida.isEmpty() && lida == m_esperaAsuan.lida)
+        return;
+    m_esperaAsuan.lida = lida;
+    for (const QString& linha : linhas)
+        Monitoragem(linha);
 }
 
 bool TThreadLeitura::acrescentaCaractere(QString& caixa, const QString& valor) {

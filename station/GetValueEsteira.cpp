@@ -33,9 +33,9 @@ bool soZeros(const QString& texto) {
 
 QString TThreadLeitura::GetValue() {
     vERRO.clear();
-    Monitoragem(QStringLiteral("Inicio GetValue"));
     if (vEsteira == QLatin1String("Asuan"))
-        return GetValueAsuan();
+        return GetValueAsuan(); // polls: logs its start once per wait
+    Monitoragem(QStringLiteral("Inicio GetValue"));
     if (vEsteira == QLatin1String("Aplipack"))
         return GetValueAplipack();
     if (vEsteira == QLatin1String("Torfresma"))

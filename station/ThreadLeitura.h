@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 
 namespace zenta {
@@ -226,6 +227,9 @@ private:
     void falhaPreparacaoPLC(Erro codigo, bool registra);
     QString GetValueAsuan();
     QString leCaixaAsuan();
+    QString leDadosAsuan();
+    // Logs the lines of a data read, unless `lida` repeats the box string the wait last read.
+    void registraLeitura(const QStringList& linhas, const QString& lida);
     void AguardandoAsuan();
     void SincronizarAsuan();
     void DesconectaPLC();
@@ -244,6 +248,13 @@ private:
     std::shared_ptr<LigacaoOPC> m_plc;
     std::chrono::milliseconds m_intervaloPLC{20}; // between two polls of the data-ready item
     bool m_plcFalhou = false;                     // the last poll of the data-ready item failed
+    // What the log already shows of the current wait for a box (GetValueAsuan).
+    struct EsperaAsuan {
+        bool emCurso = false;
+        std::optional<QString> dtr; // the data-ready value logged last
+        QString falha;              // the read failure logged last
+        QString lida;               // the box string a data read logged last
+    } m_esperaAsuan;
     std::mutex m_mutexParada;
     std::condition_variable m_parada; // signalled by Terminate
 };

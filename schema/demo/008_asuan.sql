@@ -8,6 +8,10 @@ INSERT INTO zenta_pcp.linha_producao
 VALUES (4, 1, 'Linha Asuan', 1, 'Asuan', 1, 0, 3000, NULL, NULL)
 ON CONFLICT DO NOTHING;
 
+-- A packing line, as the others (the boxes' origin follows from it).
+UPDATE zenta_pcp.linha_producao SET tipo_processo = 'D'
+ WHERE tipo_processo IS NULL AND id_linha_producao = 4;
+
 INSERT INTO zenta_pcp.processo (id_processo, descricao, pesagem_entrada, pesagem_saida)
 VALUES (4, 'Embalagem - Linha Asuan', 'M', 'M')
 ON CONFLICT DO NOTHING;
@@ -16,6 +20,22 @@ INSERT INTO zenta_pcp.linha_producao_processo
     (id_linha_producao_processo, id_linha_producao, id_processo, sequencia, agrupar,
      imprimir_etiqueta)
 VALUES (4, 4, 4, 1, 1, 1)
+ON CONFLICT DO NOTHING;
+
+-- The default order's items for the Asuan line's process, as for the other lines.
+INSERT INTO zenta_pcp.item_tabela_pcp
+    (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
+     id_processo, id_ordem_venda, quantidade, tolerancia, tipo_unidade_medida,
+     qtd_minima_pecas, qtd_maxima_pecas, tara_embalagem, tara_ordem_producao,
+     fator_rastreabilidade_desossa)
+SELECT 40 + s.sequencial_produto, 1, s.sequencial_produto, 'A', s.sequencial_produto, 4, 1,
+       10000, 0, 'P',
+       CASE s.sequencial_produto WHEN 5 THEN 0 ELSE 1 END,
+       CASE s.sequencial_produto WHEN 5 THEN 2 ELSE 20 END,
+       CASE s.sequencial_produto WHEN 3 THEN 0.2 END,
+       CASE s.sequencial_produto WHEN 3 THEN 0.6 END, 1
+  FROM zenta_ven.produto s
+ WHERE s.sequencial_produto BETWEEN 1 AND 5
 ON CONFLICT DO NOTHING;
 
 -- Twenty pre-labels of the Asuan line, 1000000101 to 1000000120, the products taking turns.

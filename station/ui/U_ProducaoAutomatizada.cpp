@@ -4,6 +4,7 @@
 #include "forms/U_Preview.h"
 #include "plugin/RotinasBanco.h"
 
+#include "db/ConnectionSettings.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/ui/F_MensagemPadrao.h"
 #include "station/EstacaoProducao.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
@@ -57,6 +59,14 @@ QFrame* quadradoLegenda(const char* nome, const QColor& cor, QWidget* parent) {
 
 // The empty date: the editor's minimum shows as blank and stands for "no date picked".
 const QDate kSemData{1900, 1, 1};
+
+// The log keeps its last lines only (setting estacao/linhas_log): a station runs for days.
+int linhasLog() {
+    const QSettings settings(db::InstallationSettings::load().settingsFile, QSettings::IniFormat);
+    bool ok = false;
+    const int linhas = settings.value(QStringLiteral("estacao/linhas_log")).toInt(&ok);
+    return ok && linhas > 0 ? linhas : 5000;
+}
 
 } // namespace
 
@@ -184,6 +194,7 @@ void TF_ProducaoAutomatizada::criaControles() {
     mmMonitorar = new QPlainTextEdit(pnlLog);
     mmMonitorar->setObjectName(QStringLiteral("mmMonitorar"));
     mmMonitorar->setReadOnly(true);
+    mmMonitorar->setMaximumBlockCount(linhasLog());
     auto* log = new QVBoxLayout(pnlLog);
     log->setContentsMargins(0, 0, 0, 0);
     log->addWidget(mmMonitorar);

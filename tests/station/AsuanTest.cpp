@@ -1,9 +1,12 @@
 // Asuan lines end to end: the station and the simulated PLC over loopback, on both engines.
 
 #include "EstacaoFixture.h"
+#include "ImpressoraSimulada.h"
+#include "PlantaCaixa.h"
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
 #include "station/ClienteOPC.h"
+#include "station/StringCaixa.h"
 #include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
 
@@ -18,68 +21,63 @@ const QString kCaixa32 = QStringLiteral("000100101") + "1000000001" + "R1003%" +
 const QString kCaixa30 = QStringLiteral("000100102") + "1000000002" + "R1005%" + "9850g";
 const QString kCaixa31 = QStringLiteral("000100101") + "1000000003" + "R1002%" + "11200g";
 
-class Asuan : public test::EstacaoTest {
+// A station fixture with simulated PLCs on loopback and the station's log and warnings.
+template <class Base> class ComPlc : public Base {
 protected:
-    static constexpr int kLinhaAsuan = 30;
-
     void SetUp() override {
-        EstacaoTest::SetUp();
-        if (IsSkipped())
+        Base::SetUp();
+        if (this->IsSkipped())
             return;
-        QObject::connect(estacao.get(), &EstacaoProducao::linhaLog, [this](const QString& l) {
+        QObject::connect(this->estacao.get(), &EstacaoProducao::linhaLog, [this](const QString& l) {
             m_log.append(l.mid(25)); // after "dd/MM/yyyy hh:mm:ss:zzz: "
         });
-        QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
+        QObject::connect(this->estacao.get(), &EstacaoProducao::advertencia,
                          [this](const QString& m) { m_advertencias.append(m); });
-    }
-
-    // The plant with an Asuan line whose PLC is at `servidor`, items HR10 (station ready),
-    // HR11 (data ready) and HR100[0..31].
-    void criaLinhaAsuan(const QString& servidor, const QString& tagWrite = QStringLiteral("HR10")) {
-        criaPlanta(portaLivre(), portaLivre());
-        test::executa(QStringLiteral(
-            "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, "
-            "ATIVA, FORNECEDOR_ESTEIRA_AUTOMAT, UTILIZA_ESTEIRA_AUTOMATIZADA, "
-            "IMPRIME_ETIQUETA_ERRO, TIMEOUT_PESAGEM) VALUES (30, 1, 'Linha Asuan', 1, 'Asuan', 1, "
-            "0, 7000)"));
-        test::executa(QStringLiteral("INSERT INTO ZENTA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, "
-                                     "ID_LINHA_PRODUCAO) VALUES (:u, 30)"),
-                      {{QStringLiteral("u"), RetornaUsuario()}});
-        test::executa(
-            QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
-                           "CODIGO_EMPRESA, ESTACAO, PLC_COMUNICACAO, PLC_TAG_SERVER, "
-                           "PLC_TAG_IDENTIFICADOR, PLC_TAG_READ_ITEM1, PLC_TAG_WRITE_ITEM1) "
-                           "VALUES (1, 1, 'ESTACAO01', 'OPC', :s, 'HR11', 'HR100', :w)"),
-            {{QStringLiteral("s"), servidor}, {QStringLiteral("w"), tagWrite}});
-    }
-
-    // Presses "Iniciar" on the Asuan line; the station may refuse to start.
-    void pressionaIniciar() {
-        estacao->FormShow();
-        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
-        for (int i = 0; i < estacao->linhas().size(); ++i)
-            if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) == "Linha Asuan")
-                estacao->setIndiceLinha(i);
-        estacao->btnInicioClick();
     }
 
     // The station stops before its PLC goes away.
     void TearDown() override {
-        if (estacao)
-            estacao->FormClose();
+        if (this->estacao)
+            this->estacao->FormClose();
         for (const auto& p : m_plcs) {
             p->kill();
             p->waitForFinished();
         }
-        EstacaoTest::TearDown();
+        Base::TearDown();
+    }
+
+    // The PLC's tags of the station ESTACAO01: items HR10 (station ready), HR11 (data ready)
+    // and HR100[0..31] of the PLC at `servidor`, and the printer on the port `impressora`.
+    static void parametrosPlc(const QString& servidor,
+                              const QString& tagWrite = QStringLiteral("HR10"),
+                              const QString& impressora = {}) {
+        test::executa(
+            QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
+                           "CODIGO_EMPRESA, ESTACAO, PLC_COMUNICACAO, PLC_TAG_SERVER, "
+                           "PLC_TAG_IDENTIFICADOR, PLC_TAG_READ_ITEM1, PLC_TAG_WRITE_ITEM1, "
+                           "PORTA_IMPRESSORA_1) VALUES (1, 1, 'ESTACAO01', 'OPC', :s, 'HR11', "
+                           "'HR100', :w, :i)"),
+            {{QStringLiteral("s"), servidor},
+             {QStringLiteral("w"), tagWrite},
+             {QStringLiteral("i"), impressora.isEmpty() ? QVariant() : QVariant(impressora)}});
+    }
+
+    // Presses "Iniciar" on the line of that description; the station may refuse to start.
+    void pressionaIniciar(const QString& linha = QStringLiteral("Linha Asuan")) {
+        this->estacao->FormShow();
+        this->estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+        for (int i = 0; i < this->estacao->linhas().size(); ++i)
+            if (this->estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) == linha)
+                this->estacao->setIndiceLinha(i);
+        this->estacao->btnInicioClick();
     }
 
     QProcess* plc(quint16 porta, const QStringList& extra) {
         m_plcs.push_back(
-            simulador(QStringLiteral("zenta-sim-plc"),
-                      QStringList{QStringLiteral("--port"), QString::number(porta)} + extra));
+            this->simulador(QStringLiteral("zenta-sim-plc"),
+                            QStringList{QStringLiteral("--port"), QString::number(porta)} + extra));
         QProcess* p = m_plcs.back().get();
-        EXPECT_TRUE(espera([&] { return saida(*p).contains(QLatin1String("listening")); }));
+        EXPECT_TRUE(Base::espera([&] { return saida(*p).contains(QLatin1String("listening")); }));
         return p;
     }
     // Everything the simulator printed so far, without the time stamps.
@@ -105,9 +103,17 @@ protected:
                 h.append(l);
         return h;
     }
+    // The handshake of `caixas` boxes handed over, and the station waiting for the next.
+    static QStringList handshakeDe(int caixas) {
+        const QString pronto = QStringLiteral("DSR: HR10 = 1");
+        QStringList h{pronto};
+        for (int i = 0; i < caixas; ++i)
+            h << QStringLiteral("DSR: HR10 = 0") << QStringLiteral("DTR: HR100 = 0") << pronto;
+        return h;
+    }
     QStringList strings() {
         QStringList s;
-        for (const QVariantMap& r : registros())
+        for (const QVariantMap& r : this->registros())
             s.append(r.value(QStringLiteral("STRING_PLC")).toString());
         return s;
     }
@@ -117,6 +123,25 @@ protected:
     QStringList m_advertencias;
     QString m_saida;
     QTemporaryFile m_caixas;
+};
+
+class Asuan : public ComPlc<test::EstacaoTest> {
+protected:
+    static constexpr int kLinhaAsuan = 30;
+
+    // The plant with an Asuan line whose PLC is at `servidor`.
+    void criaLinhaAsuan(const QString& servidor, const QString& tagWrite = QStringLiteral("HR10")) {
+        criaPlanta(portaLivre(), portaLivre());
+        test::executa(QStringLiteral(
+            "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO, "
+            "ATIVA, FORNECEDOR_ESTEIRA_AUTOMAT, UTILIZA_ESTEIRA_AUTOMATIZADA, "
+            "IMPRIME_ETIQUETA_ERRO, TIMEOUT_PESAGEM) VALUES (30, 1, 'Linha Asuan', 1, 'Asuan', 1, "
+            "0, 7000)"));
+        test::executa(QStringLiteral("INSERT INTO ZENTA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, "
+                                     "ID_LINHA_PRODUCAO) VALUES (:u, 30)"),
+                      {{QStringLiteral("u"), RetornaUsuario()}});
+        parametrosPlc(servidor, tagWrite);
+    }
 };
 
 TEST_P(Asuan, EachBoxHandedOverPassesTheCycleWithTheHandshakeInOrder) {
@@ -140,11 +165,7 @@ TEST_P(Asuan, EachBoxHandedOverPassesTheCycleWithTheHandshakeInOrder) {
     EXPECT_TRUE(m_log.contains(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") + kCaixa32));
 
     ASSERT_TRUE(espera([&] { return handshake().size() >= 7; }));
-    const QString pronto = QStringLiteral("DSR: HR10 = 1"),
-                  retirada = QStringLiteral("DSR: HR10 = 0"),
-                  limpa = QStringLiteral("DTR: HR100 = 0");
-    EXPECT_EQ(handshake().mid(0, 7),
-              (QStringList{pronto, retirada, limpa, pronto, retirada, limpa, pronto}));
+    EXPECT_EQ(handshake().mid(0, 7), handshakeDe(2));
 
     // Stopping while the station waits: the ready flag drops, the link is released, no record.
     estacao->btnInicioClick();
@@ -159,13 +180,37 @@ TEST_P(Asuan, EachBoxHandedOverPassesTheCycleWithTheHandshakeInOrder) {
 
 TEST_P(Asuan, NoBoxMeansNoDataReadsAndBoxesLeftInPlaceAreTakenOnceAndWhole) {
     const quint16 porta = portaLivre();
-    auto sim = plc(porta, {QStringLiteral("--leave-box"), QStringLiteral("300")}); // boxes on stdin
+    auto sim = plc(porta, {QStringLiteral("--leave-box"), QStringLiteral("500")}); // boxes on stdin
     criaLinhaAsuan(url(porta));
     pressionaIniciar();
     ASSERT_TRUE(estacao->rodando());
-    ASSERT_TRUE(espera([&] { return m_log.count(QStringLiteral("Valor DTR = 0")) >= 5; }));
-    EXPECT_FALSE(m_log.contains(QStringLiteral("Try Balança DATA")));
+    // A wait of many polls is logged once, and reads no data.
+    const auto polls = [antes = BibliotecaOPC::chamadas()](int n) {
+        return BibliotecaOPC::chamadas() - antes >= static_cast<quint64>(2 * n); // read, time
+    };
+    ASSERT_TRUE(espera([&] { return polls(20); }));
+    const QString dadosLidos = QStringLiteral("Try Balança DATA");
+    EXPECT_EQ(m_log.count(QStringLiteral("Inicio GetValue")), 1);
+    EXPECT_EQ(m_log.count(QStringLiteral("Info: Aguardando DTR = 1 para inciar leitura da tag's "
+                                         "\"GetValue myitemdata99\"")),
+              1);
+    EXPECT_EQ(m_log.count(QStringLiteral("Valor DTR = 0")), 1);
+    EXPECT_FALSE(m_log.contains(dadosLidos));
     EXPECT_TRUE(registros().isEmpty());
+
+    // Data-ready at anything but "1" is no box either; the change is logged, once.
+    {
+        LigacaoOPC outro;
+        ASSERT_TRUE(outro.conecta(url(porta)));
+        ASSERT_TRUE(outro.adicionaItem(QStringLiteral("HR11"), LigacaoOPC::kSlotIdentificador));
+        outro.escreve(LigacaoOPC::kSlotIdentificador, QStringLiteral("2"));
+        ASSERT_TRUE(espera([&] { return m_log.contains(QStringLiteral("Valor DTR = 2")); }));
+        const quint64 antes = BibliotecaOPC::chamadas();
+        ASSERT_TRUE(espera([&] { return BibliotecaOPC::chamadas() - antes >= 40; }));
+        EXPECT_EQ(m_log.count(QStringLiteral("Valor DTR = 2")), 1);
+        EXPECT_FALSE(m_log.contains(dadosLidos));
+        outro.desconecta();
+    }
 
     // The PLC replaces each box left in place by the next one while the station reads it.
     sim->write(
@@ -174,8 +219,9 @@ TEST_P(Asuan, NoBoxMeansNoDataReadsAndBoxesLeftInPlaceAreTakenOnceAndWhole) {
     ASSERT_TRUE(espera([&] { return registros().size() >= 3; }));
     EXPECT_EQ(strings(), (QStringList{kCaixa31, kCaixa30, kCaixa32}));
     EXPECT_FALSE(saida(*sim).contains(QLatin1String("taken twice")));
-    // The station read the box again while the PLC still showed it and took nothing.
-    EXPECT_GE(m_log.count(QStringLiteral("String Lida Atual = ") + kCaixa31), 2);
+    // The station read the box again while the PLC still showed it and took nothing; the
+    // reads that only repeat it are not logged.
+    EXPECT_EQ(m_log.count(QStringLiteral("String Lida Atual = ") + kCaixa31), 2);
     EXPECT_TRUE(m_log.contains(QStringLiteral("Valor Retorno Balanca: ")));
 }
 
@@ -205,6 +251,9 @@ TEST_P(Asuan, APlcDroppingItsLinkMidBoxIsRecordedAndTheBoxComesThroughAfterwards
     EXPECT_EQ(caixas, (QStringList{kCaixa32, kCaixa30, kCaixa31}));
     EXPECT_EQ(erros, (QStringList{QStringLiteral("ERROR_9997 ") + kCaixa30.left(16),
                                   QStringLiteral("ERROR_9996 ")}));
+    // The outage is logged once, not at every poll while the PLC is away.
+    EXPECT_EQ(m_log.filter(QStringLiteral("ERRO: Falha na leitura de HR11")).size(), 1)
+        << m_log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(estacao->rodando());
 }
 
@@ -284,5 +333,81 @@ TEST_P(Asuan, OtherLinesNeverCallTheTagLibrary) {
 }
 
 ZENTA_ON_BOTH_ENGINES(Asuan);
+
+// The whole cycle behind the PLC: the plant in which a box passes every step, its Torfresma
+// line turned into an Asuan line, with box numbers, a label layout and a printer.
+class AsuanCicloCompleto : public ComPlc<test::CaixaTest> {
+protected:
+    void SetUp() override {
+        qputenv("ClientName", "ESTACAO01"); // the workstation the printer settings name
+        ComPlc::SetUp();
+        if (IsSkipped())
+            return;
+        TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
+        impressora = std::make_unique<test::ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
+        const char* const linhas[] = {
+            "UPDATE ZENTA_PCP.LINHA_PRODUCAO SET FORNECEDOR_ESTEIRA_AUTOMAT = 'Asuan', "
+            "DESCRICAO = 'Linha Asuan' WHERE ID_LINHA_PRODUCAO = 10",
+            "INSERT INTO ZENTA_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) "
+            "VALUES (7, 'PRD')",
+            "INSERT INTO ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, IMPRIME_EMPRESA, "
+            "FORMATO_NUMERO_CAIXA) VALUES (1, 0, '0000000000')",
+            "INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, ATIVO, NOVO_LAYOUT, "
+            "LAYOUT_ETIQUETA) VALUES (30, 'Caixa', 'select :numero_caixa numero_caixa, :peso peso "
+            "from dual', 1, 1, '^XA^FD<<NUMERO_CAIXA>>|<<PESO>>^FS^XZ')",
+            "UPDATE ZENTA_MAT.MATERIAL SET ID_LAYOUT_EXP = 30",
+        };
+        for (const char* l : linhas)
+            test::executa(QString::fromUtf8(l));
+        porta = portaLivre();
+        parametrosPlc(url(porta), QStringLiteral("HR10"), impressora->alvo());
+    }
+    void TearDown() override {
+        ComPlc::TearDown();
+        impressora.reset();
+        qunsetenv("ClientName");
+    }
+
+    static QString caixa(int preEtiqueta, const char* gramas) {
+        return StringCaixa::monta(QStringLiteral("100101"), QString::number(preEtiqueta),
+                                  QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("003"),
+                                  QString::fromLatin1(gramas));
+    }
+    static QStringList caixasRegistradas() {
+        db::Query q;
+        q.add(QStringLiteral("SELECT NUMERO_CAIXA FROM ZENTA_PCP.LOTE_ENTRADA ORDER BY "
+                             "NUMERO_CAIXA"));
+        q.open();
+        QStringList r;
+        for (; !q.eof(); q.next())
+            r.append(q.value(0).toString());
+        return r;
+    }
+
+    std::unique_ptr<test::ImpressoraSimulada> impressora;
+    quint16 porta = 0;
+};
+
+TEST_P(AsuanCicloCompleto, BoxesFromThePlcAreRegisteredAndLabelledWithTheHandshakeInOrder) {
+    const QStringList caixas{caixa(4711, "12340"), caixa(4712, "11870")};
+    auto sim = plc(porta, {QStringLiteral("--file"), arquivo(caixas)});
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }));
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    for (const QVariantMap& r : registros())
+        EXPECT_EQ(r.value(QStringLiteral("MENSAGEM_ERRO")).toString(),
+                  QStringLiteral("Gerado Lote Entrada"))
+            << r.value(QStringLiteral("STRING_PLC")).toString().toStdString();
+    EXPECT_EQ(strings(), caixas);
+    EXPECT_EQ(caixasRegistradas(), (QStringList{"0000000001", "0000000002"}));
+    ASSERT_TRUE(impressora->esperaTrabalhos(2));
+    EXPECT_EQ(impressora->trabalhos(), (QList<QByteArray>{"^XA^FD0000000001|12^FS^XZ\r\n",
+                                                          "^XA^FD0000000002|11,53^FS^XZ\r\n"}));
+    ASSERT_TRUE(espera([&] { return handshake().size() >= 7; }));
+    EXPECT_EQ(handshake(), handshakeDe(2));
+}
+
+ZENTA_ON_BOTH_ENGINES(AsuanCicloCompleto);
 
 } // namespace

@@ -17,9 +17,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zenta;
 
@@ -222,6 +224,38 @@ TEST_F(JanelaProducao, RegistroDeProgressoComHoraQuandoMonitorado) {
     EXPECT_FALSE(janela.mmMonitorar->toPlainText().contains(QStringLiteral("fora do registro")));
     janela.cbMonitorar->setChecked(true);
     EXPECT_TRUE(janela.mmMonitorar->toPlainText().isEmpty());
+}
+
+// A station runs for days: the log keeps its last lines, as many as the installation says.
+TEST(RegistroDeProgresso, GuardaSoAsUltimasLinhas) {
+    // A window built under the installation settings `ini`.
+    const auto janelaCom = [](const QByteArray& ini) {
+        QTemporaryFile arquivo;
+        EXPECT_TRUE(arquivo.open());
+        arquivo.write(ini);
+        arquivo.flush();
+        const bool havia = qEnvironmentVariableIsSet("ZENTA_SETTINGS");
+        const QByteArray antes = qgetenv("ZENTA_SETTINGS");
+        qputenv("ZENTA_SETTINGS", arquivo.fileName().toLocal8Bit());
+        auto janela = std::make_unique<TF_ProducaoAutomatizada>();
+        if (havia)
+            qputenv("ZENTA_SETTINGS", antes);
+        else
+            qunsetenv("ZENTA_SETTINGS");
+        return janela;
+    };
+    const auto janela = janelaCom("[estacao]\nlinhas_log=3\n");
+    janela->cbMonitorar->setChecked(true);
+    for (int i = 1; i <= 5; ++i)
+        janela->estacao()->Monitoragem(QStringLiteral("linha %1").arg(i));
+    test::processaFila();
+    const QStringList linhas = janela->mmMonitorar->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_TRUE(linhas[0].endsWith(QStringLiteral(": linha 3")));
+    EXPECT_TRUE(linhas[2].endsWith(QStringLiteral(": linha 5")));
+
+    // Without the setting, a day of waiting cannot fill the memory either.
+    EXPECT_EQ(janelaCom({})->mmMonitorar->maximumBlockCount(), 5000);
 }
 
 TEST_F(JanelaProducao, TextosNoIdiomaDoDespachante) {
