@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
             rssInicio = rssKb();
     }
     const double segundos = static_cast<double>(total.nsecsElapsed()) / 1e9;
+    QLoggingCategory::setFilterRules(QStringLiteral("zenta.db.debug=false"));
     qInstallMessageHandler(nullptr);
     std::sort(latencias.begin(), latencias.end());
     const auto pct = [&](double p) {

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "SqliteFunctions.h"
+#include "StatementCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,12 +70,30 @@ QString sqliteUser(const ConnectionSettings& s) {
     return user.toUpper();
 }
 
+// How far a commit waits for the disk. Under WAL, NORMAL keeps every commit against a crash or
+// kill of the process and the files always consistent; what a power loss can take is the
+// last commits before it. FULL (ZENTA_SQLITE_SYNCHRONOUS=FULL) waits for the disk on every
+// commit, a few milliseconds each on a busy disk.
+QString sqliteSynchronous() {
+    const QString v = qEnvironmentVariable("ZENTA_SQLITE_SYNCHRONOUS").trimmed().toUpper();
+    static const QStringList allowed{QStringLiteral("OFF"), QStringLiteral("NORMAL"),
+                                     QStringLiteral("FULL"), QStringLiteral("EXTRA")};
+    if (v.isEmpty())
+        return QStringLiteral("NORMAL");
+    if (!allowed.contains(v))
+        throw DbError(
+            QStringLiteral("ZENTA_SQLITE_SYNCHRONOUS inválido: %1 (use NORMAL ou FULL).").arg(v));
+    return v;
+}
+
 void prepareSqlite(QSqlDatabase& db, const ConnectionSettings& s) {
     sqlite3* handle = sqliteHandleOf(db);
     if (!handle)
         throw DbError(QStringLiteral("O driver SQLite não expõe sua conexão."));
     registerSqliteFunctions(handle, sqliteUser(s));
+    const QString synchronous = sqliteSynchronous();
     execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    execOrThrow(db, QStringLiteral("PRAGMA synchronous=") + synchronous);
     for (const char* schema : kSchemas) {
         const QString file = QDir(s.dataDir).filePath(QString::fromLatin1(schema) + ".db");
         QSqlQuery q(db);
@@ -83,6 +102,8 @@ void prepareSqlite(QSqlDatabase& db, const ConnectionSettings& s) {
         if (!q.exec())
             throw DbError(QStringLiteral("Falha ao abrir %1: %2").arg(file, q.lastError().text()));
         execOrThrow(db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(QLatin1String(schema)));
+        execOrThrow(
+            db, QStringLiteral("PRAGMA %1.synchronous=%2").arg(QLatin1String(schema), synchronous));
     }
 }
 
@@ -188,6 +209,7 @@ struct ThreadConnection {
             return;
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
+            StatementCache::forget(db);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -300,6 +322,7 @@ void ConnectionRegistry::reopen(QSqlDatabase& db) {
         hook = s.hook;
     }
     qCInfo(lcDb) << "reopening" << db.connectionName() << "on" << settings.toUrl();
+    StatementCache::forget(db);
     db.close();
     reopening = true;
     try {

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Dialect.h"
+#include "StatementCache.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -74,6 +75,10 @@ Query::Query(const QString& databaseName) : m_db(ConnectionRegistry::database(da
 
 Query::Query(QSqlDatabase db) : m_db(std::move(db)) {}
 
+Query::~Query() {
+    releaseStatement();
+}
+
 Query& Query::add(const QString& line) {
     m_lines.append(line);
     return *this;
@@ -107,7 +112,8 @@ void Query::run(bool select) {
     close();
     ensureOpen(m_db);
     const Engine engine = engineOf(m_db);
-    const QList<TranslatedStatement> statements = translate(text(), engine, m_params);
+    const QList<TranslatedStatement> statements =
+        StatementCache::of(m_db).translated(text(), engine, m_params);
     if (select && statements.size() != 1)
         throw DbError(QStringLiteral("A consulta deve ser uma única instrução SELECT.\n") + text());
 
@@ -115,7 +121,7 @@ void Query::run(bool select) {
     try {
         runStatements(statements, done);
     } catch (const DbError&) {
-        m_query = QSqlQuery();
+        dropStatement();
         m_onRow = false;
         if (!connectionLost(m_db))
             throw;
@@ -134,7 +140,7 @@ void Query::run(bool select) {
         try {
             runStatements(statements, done);
         } catch (...) {
-            m_query = QSqlQuery();
+            dropStatement();
             m_onRow = false;
             throw;
         }
@@ -144,25 +150,36 @@ void Query::run(bool select) {
 }
 
 void Query::runStatements(const QList<TranslatedStatement>& statements, int& done) {
+    // Without parameters a PostgreSQL text runs as it is (PostgreSQL cannot prepare every
+    // statement, SET ROLE among them); everything else is prepared once per connection.
+    const bool prepareAll = engineOf(m_db) == Engine::SQLite;
     for (const TranslatedStatement& st : statements) {
-        m_query = QSqlQuery(m_db);
-        m_query.setForwardOnly(true);
+        releaseStatement();
         qCDebug(lcDb).noquote() << st.text;
-        // Without parameters the text runs as it is (PostgreSQL cannot prepare every
-        // statement, SET ROLE among them).
         bool ok = false;
-        if (st.parameterNames.isEmpty()) {
+        if (st.parameterNames.isEmpty() && !prepareAll) {
+            m_query = QSqlQuery(m_db);
+            m_query.setForwardOnly(true);
             ok = m_query.exec(st.text);
         } else {
-            ok = m_query.prepare(st.text);
-            for (const QString& name : st.parameterNames) {
-                if (!ok)
-                    break;
-                const auto it = m_params.constFind(name);
+            StatementCache& cache = StatementCache::of(m_db);
+            m_cacheSession = cache.session();
+            if (std::optional<QSqlQuery> kept = cache.take(st.text)) {
+                m_query = std::move(*kept);
+                ok = true;
+            } else {
+                m_query = QSqlQuery(m_db);
+                m_query.setForwardOnly(true);
+                ok = m_query.prepare(st.text);
+            }
+            if (ok)
+                m_cachedText = st.text;
+            for (qsizetype i = 0; ok && i < st.parameterNames.size(); ++i) {
+                const auto it = m_params.constFind(st.parameterNames[i]);
                 if (it == m_params.constEnd())
-                    throw DbError(
-                        QStringLiteral("Parâmetro :%1 sem valor.\n%2").arg(name, st.text));
-                m_query.addBindValue(toEngine(*it));
+                    throw DbError(QStringLiteral("Parâmetro :%1 sem valor.\n%2")
+                                      .arg(st.parameterNames[i], st.text));
+                m_query.bindValue(static_cast<int>(i), toEngine(*it));
             }
             ok = ok && m_query.exec();
         }
@@ -173,6 +190,24 @@ void Query::runStatements(const QList<TranslatedStatement>& statements, int& don
         m_rowsAffected = m_query.numRowsAffected();
         ++done;
     }
+}
+
+// The statement goes back to the connection's cache for the next Query with its text.
+void Query::releaseStatement() {
+    if (!m_cachedText.isEmpty()) {
+        // Not into the cache of a later session of the connection (lost and reopened since).
+        StatementCache& cache = StatementCache::of(m_db);
+        if (cache.session() == m_cacheSession)
+            cache.giveBack(m_cachedText, std::move(m_query));
+    }
+    m_cachedText.clear();
+    m_query = QSqlQuery();
+}
+
+// A statement that failed is not kept: what state it was left in is the engine's.
+void Query::dropStatement() {
+    m_cachedText.clear();
+    m_query = QSqlQuery();
 }
 
 bool Query::next() {
@@ -228,7 +263,7 @@ QVariantMap Query::row() const {
 }
 
 void Query::close() {
-    m_query = QSqlQuery();
+    releaseStatement();
     m_onRow = false;
     m_rowsAffected = 0;
 }
