@@ -60,6 +60,8 @@ void mostraVarreduras(bool postgres, bool todos) {
     const QSqlDatabase db = zenta::db::ConnectionRegistry::database();
     static const QRegularExpression dml(QStringLiteral("^\\s*(select|insert|update|delete)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
+    if (postgres) // the plans of the day's sizes, not of the empty tables at the start
+        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
     int n = 0;
     for (const QString& texto : std::as_const(g_textos)) {
         if (!dml.match(texto).hasMatch())

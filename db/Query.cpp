@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -218,12 +217,27 @@ bool Query::next() {
 QVariant Query::fromEngine(const QVariant& v) const {
     if (engineOf(m_db) != Engine::SQLite || v.metaType().id() != QMetaType::QString)
         return v;
-    static const QRegularExpression date(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     const QString s = v.toString();
-    if (s.size() == 19 && date.match(s).hasMatch())
-        return QDateTime::fromString(s, kDateFormat);
-    return v;
+    // "yyyy-MM-dd HH:mm:ss", read by hand: the format parser costs more than the whole row.
+    if (s.size() != 19)
+        return v;
+    int campos[6] = {};
+    for (int i = 0, campo = 0; i < 19; ++i) {
+        const QChar c = s[i];
+        const bool separador = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        if (separador) {
+            if (c != (i == 10 ? QLatin1Char(' ') : i < 10 ? QLatin1Char('-') : QLatin1Char(':')))
+                return v;
+            ++campo;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            campos[campo] = campos[campo] * 10 + (c.unicode() - '0');
+        } else {
+            return v;
+        }
+    }
+    const QDateTime lida(QDate(campos[0], campos[1], campos[2]),
+                         QTime(campos[3], campos[4], campos[5]));
+    return lida.isValid() ? lida : QDateTime::fromString(s, kDateFormat);
 }
 
 QVariant Query::value(const QString& field) const {
