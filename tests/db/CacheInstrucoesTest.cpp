@@ -24,8 +24,8 @@ int conta(int desde = 0) {
 }
 
 void insere(int chave) {
-    executa(QStringLiteral(
-                "INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA) VALUES (:c)"),
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, "
+                           "DATA_CRIACAO) VALUES (:c, SYSDATE)"),
             {{QStringLiteral("c"), chave}});
 }
 
@@ -33,25 +33,28 @@ void insere(int chave) {
 
 class CacheInstrucoes : public DbTest {};
 
-// The same text open twice at once (a loop over rows that runs its own statement again), and
-// one text bound with values of other types from one use to the next.
+// The same text open twice at once (a statement run again while a Query of it stands on a
+// row), and one text bound with values of other types from one use to the next.
 TEST_P(CacheInstrucoes, ATextInUseAndATextBoundWithOtherTypesRunAsIfPreparedAfresh) {
     for (int chave = 1; chave <= 3; ++chave)
         insere(chave);
-    Query fora;
-    fora.add(QStringLiteral("SELECT ID_PRODUCAO_AUTOMATICA FROM ZENTA_PCP.PRODUCAO_AUTOMATICA "
-                            "WHERE ID_PRODUCAO_AUTOMATICA >= :desde ORDER BY 1"));
-    fora.bind(QStringLiteral("desde"), 1);
-    QList<int> vistas;
-    for (fora.open(); !fora.eof(); fora.next()) {
-        vistas.append(fora.value(0).toInt());
-        Query dentro;
-        dentro.add(fora.text());
-        dentro.bind(QStringLiteral("desde"), fora.value(0));
-        dentro.open();
-        EXPECT_EQ(dentro.value(0).toInt(), vistas.last());
+    const QString texto =
+        QStringLiteral("SELECT ID_PRODUCAO_AUTOMATICA FROM ZENTA_PCP.PRODUCAO_AUTOMATICA "
+                       "WHERE ID_PRODUCAO_AUTOMATICA >= :desde ORDER BY 1");
+    for (int volta = 0; volta < 2; ++volta) { // the second time from the cache
+        Query primeira;
+        primeira.add(texto);
+        primeira.bind(QStringLiteral("desde"), 1);
+        primeira.open();
+        Query segunda;
+        segunda.add(texto);
+        segunda.bind(QStringLiteral("desde"), 3);
+        segunda.open();
+        ASSERT_FALSE(primeira.eof());
+        ASSERT_FALSE(segunda.eof());
+        EXPECT_EQ(primeira.value(0).toInt(), 1);
+        EXPECT_EQ(segunda.value(0).toInt(), 3);
     }
-    EXPECT_EQ(vistas, (QList<int>{1, 2, 3}));
 
     const QString eco = QStringLiteral("SELECT NVL(:v, :v) V FROM DUAL");
     for (const QVariant& valor : {QVariant(7), QVariant(QStringLiteral("sete")),
@@ -83,8 +86,8 @@ TEST_P(CacheInstrucoes, AReadLeftHalfwayDoesNotHideLaterCommitsOfOtherConnection
     {
         QSqlDatabase outra = openConnection(settings(), QStringLiteral("cache-outra"));
         Query q(outra);
-        q.add(QStringLiteral(
-            "INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA) VALUES (3)"));
+        q.add(QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, "
+                             "DATA_CRIACAO) VALUES (3, SYSDATE)"));
         q.exec();
         q.close();
         outra.close();
