@@ -93,14 +93,8 @@ TEST_P(CacheInstrucoes, AReadLeftHalfwayDoesNotHideLaterCommitsOfOtherConnection
         outra.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("cache-outra"));
-    Query depois;
-    depois.add(QStringLiteral("SELECT ID_PRODUCAO_AUTOMATICA FROM ZENTA_PCP.PRODUCAO_AUTOMATICA "
-                              "WHERE ID_PRODUCAO_AUTOMATICA >= :desde"));
-    depois.bind(QStringLiteral("desde"), 0);
-    int linhas = 0;
-    for (depois.open(); !depois.eof(); depois.next())
-        ++linhas;
-    EXPECT_EQ(linhas, 3);
+    // Another statement: it must not read inside the snapshot of the one left halfway.
+    EXPECT_EQ(conta(), 3);
 }
 
 // The host closes and opens its connection itself (a new session: the engine knows none of the
@@ -119,14 +113,19 @@ TEST_P(CacheInstrucoes, StatementsOfAnEarlierSessionAreNeverReused) {
         host.close();
     EXPECT_EQ(conta(), 1);
 
+    const QString outro = kConta + QStringLiteral(" AND 1 = 1");
     std::optional<Query> aberta(std::in_place);
-    aberta->add(kConta);
+    aberta->add(outro);
     aberta->bind(QStringLiteral("desde"), 0);
     aberta->open();
     host.close(); // lost under an open Query: the next statement reopens it
     EXPECT_EQ(conta(), 1);
     aberta.reset(); // its statement, of the lost session, must not reach the new cache
-    EXPECT_EQ(conta(), 1);
+    Query deNovo;
+    deNovo.add(outro);
+    deNovo.bind(QStringLiteral("desde"), 0);
+    deNovo.open();
+    EXPECT_EQ(deNovo.value(0).toInt(), 1);
     insere(2);
     EXPECT_EQ(conta(2), 1);
 
