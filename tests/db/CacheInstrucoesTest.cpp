@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 
+#include <QSqlQuery>
 #include <optional>
 
 using namespace zenta::db;
@@ -113,25 +114,50 @@ TEST_P(CacheInstrucoes, StatementsOfAnEarlierSessionAreNeverReused) {
         host.close();
     EXPECT_EQ(conta(), 1);
 
-    const QString outro = kConta + QStringLiteral(" AND 1 = 1");
-    std::optional<Query> aberta(std::in_place);
-    aberta->add(outro);
-    aberta->bind(QStringLiteral("desde"), 0);
-    aberta->open();
-    host.close(); // lost under an open Query: the next statement reopens it
-    EXPECT_EQ(conta(), 1);
-    aberta.reset(); // its statement, of the lost session, must not reach the new cache
-    Query deNovo;
-    deNovo.add(outro);
-    deNovo.bind(QStringLiteral("desde"), 0);
-    deNovo.open();
-    EXPECT_EQ(deNovo.value(0).toInt(), 1);
-    insere(2);
-    EXPECT_EQ(conta(2), 1);
-
+    {
+        const QString outro = kConta + QStringLiteral(" AND 1 = 1");
+        std::optional<Query> aberta(std::in_place);
+        aberta->add(outro);
+        aberta->bind(QStringLiteral("desde"), 0);
+        aberta->open();
+        host.close(); // lost under an open Query: the next statement reopens it
+        EXPECT_EQ(conta(), 1);
+        aberta.reset(); // its statement, of the lost session, must not reach the new cache
+        Query deNovo;
+        deNovo.add(outro);
+        deNovo.bind(QStringLiteral("desde"), 0);
+        deNovo.open();
+        EXPECT_EQ(deNovo.value(0).toInt(), 1);
+        insere(2);
+        EXPECT_EQ(conta(2), 1);
+    }
     ConnectionRegistry::release();
     host = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("host-cache"));
 }
 
 ZENTA_ON_BOTH_ENGINES(CacheInstrucoes);
+
+// Under WAL a commit waits for the disk only at checkpoints, unless the installation asks for
+// every commit (ZENTA_SQLITE_SYNCHRONOUS=FULL).
+TEST_P(CacheInstrucoes, SqliteFilesUnderWalWaitForTheDiskAsTheSettingSays) {
+    if (engine() != Engine::SQLite)
+        GTEST_SKIP() << "an SQLite setting";
+    auto sincronia = [](const QSqlDatabase& db, const char* schema) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA %1.synchronous").arg(QLatin1String(schema)));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(sincronia(database(), "main"), 1); // NORMAL
+    EXPECT_EQ(sincronia(database(), "zenta_pcp"), 1);
+
+    qputenv("ZENTA_SQLITE_SYNCHRONOUS", "full");
+    {
+        QSqlDatabase plena = openConnection(settings(), QStringLiteral("sincronia-plena"));
+        EXPECT_EQ(sincronia(plena, "main"), 2);
+        EXPECT_EQ(sincronia(plena, "zenta_pcp"), 2);
+        plena.close();
+    }
+    qunsetenv("ZENTA_SQLITE_SYNCHRONOUS");
+    QSqlDatabase::removeDatabase(QStringLiteral("sincronia-plena"));
+}
