@@ -83,6 +83,10 @@ void mede(const char* motor, int caixas) {
         if (estacao.linhas()[i].value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt() == 1)
             estacao.setIndiceLinha(i);
     TThreadLeitura thread(&estacao);
+    // The resolution steps only: registration and its label have a benchmark of their own.
+    QList<TThreadLeitura::Passo> passos = TThreadLeitura::passosPadrao();
+    passos.removeLast();
+    TThreadLeitura::passosDaCaixa() = passos;
 
     const struct {
         const char* nome;

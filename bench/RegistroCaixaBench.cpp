@@ -2,9 +2,12 @@
 // after the other; the station registers each box, prints its label on the raw TCP printer
 // simulator (the reply waits until the printer has the label's bytes) and answers. Prints
 // the latency from box text to reply, the sustained rate, the statements per box and the
-// resident memory at the start and the end of the run.
+// resident memory after 100 and 1,000 boxes and at the end; on a long run, the latency of the
+// first 1,000 boxes against the last 1,000 (a box must not cost more as the day's records grow).
 //
 //   bench_registro_caixa [boxes] [database URL of an empty database; default: SQLite]
+//   ZENTA_BENCH_PLAN=1 also prints the plan of every statement that reads a whole table (2: the
+//   plan of every statement).
 
 #include "ContextoCaixa.h"
 #include "db/Database.h"
@@ -18,7 +21,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -30,9 +38,81 @@ namespace {
 
 std::atomic<long> g_instrucoes{0};
 
-void contaInstrucoes(QtMsgType, const QMessageLogContext& contexto, const QString&) {
-    if (contexto.category && qstrcmp(contexto.category, "zenta.db") == 0)
+// ZENTA_BENCH_PLAN=1: the distinct statements of the run, for their plans at the end.
+bool g_guardaInstrucoes = false;
+QMutex g_mutex;
+QSet<QString> g_textos;
+
+void contaInstrucoes(QtMsgType, const QMessageLogContext& contexto, const QString& texto) {
+    if (contexto.category && qstrcmp(contexto.category, "zenta.db") == 0) {
         ++g_instrucoes;
+        if (g_guardaInstrucoes) {
+            QMutexLocker lock(&g_mutex);
+            g_textos.insert(texto);
+        }
+    }
+}
+
+// The plan of every statement of the run that reads a whole table (SQLite: "SCAN" without an
+// index; PostgreSQL: "Seq Scan" in the generic plan), so that the cost of a box does not grow
+// with the day's records.
+void mostraVarreduras(bool postgres, bool todos) {
+    const QSqlDatabase db = zenta::db::ConnectionRegistry::database();
+    static const QRegularExpression dml(QStringLiteral("^\\s*(select|insert|update|delete)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (postgres) // the plans of the day's sizes, not of the empty tables at the start
+        QSqlQuery(db).exec(QStringLiteral("ANALYZE"));
+    int n = 0;
+    for (const QString& texto : std::as_const(g_textos)) {
+        if (!dml.match(texto).hasMatch())
+            continue;
+        QSqlQuery q(db);
+        QStringList plano;
+        if (postgres) {
+            QString numerado;
+            int parametros = 0;
+            for (const QChar c : texto)
+                numerado += c == QLatin1Char('?') ? QStringLiteral("$%1").arg(++parametros) : c;
+            q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+            q.exec(QStringLiteral("DEALLOCATE ALL"));
+            if (!q.exec(QStringLiteral("PREPARE plano AS ") + numerado))
+                continue;
+            QStringList nulos;
+            for (int i = 0; i < parametros; ++i)
+                nulos << QStringLiteral("NULL");
+            q.exec(QStringLiteral("EXPLAIN EXECUTE plano") +
+                   (parametros ? QStringLiteral("(%1)").arg(nulos.join(QLatin1Char(',')))
+                               : QString()));
+            while (q.next())
+                plano << q.value(0).toString();
+            if (!plano.join(QLatin1Char('\n')).contains(QLatin1String("Seq Scan")) && !todos)
+                continue;
+        } else {
+            q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + texto);
+            for (qsizetype i = 0; i < texto.count(QLatin1Char('?')); ++i)
+                q.addBindValue(QVariant());
+            if (!q.exec()) {
+                std::printf("no plan for: %s\n  %s\n", qPrintable(texto.left(200)),
+                            qPrintable(q.lastError().text()));
+                continue;
+            }
+            bool varre = false;
+            while (q.next()) {
+                const QString linha = q.value(3).toString();
+                plano << linha;
+                varre = varre || (linha.startsWith(QLatin1String("SCAN")) &&
+                                  !linha.contains(QLatin1String("INDEX")) &&
+                                  !linha.contains(QLatin1String("CONSTANT ROW")));
+            }
+            if (!varre && !todos)
+                continue;
+        }
+        ++n;
+        std::printf("full scan in: %s\n  %s\n", qPrintable(texto.left(300)),
+                    qPrintable(plano.join(QStringLiteral("\n  "))));
+    }
+    std::printf("%d of %lld statements read a whole table\n", n,
+                static_cast<long long>(g_textos.size()));
 }
 
 void executa(const QString& sql, const QVariantMap& p = {}) {
@@ -151,11 +231,13 @@ int main(int argc, char** argv) {
     while (esteira.state() != QAbstractSocket::ConnectedState)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 
+    g_guardaInstrucoes = qEnvironmentVariableIntValue("ZENTA_BENCH_PLAN") > 0;
     QLoggingCategory::setFilterRules(QStringLiteral("zenta.db.debug=true"));
     qInstallMessageHandler(contaInstrucoes);
     std::vector<double> latencias;
     latencias.reserve(static_cast<size_t>(caixas));
     long rssInicio = 0;
+    long rssMil = 0;
     int falhas = 0;
     QElapsedTimer total, uma;
     total.start();
@@ -177,9 +259,20 @@ int main(int argc, char** argv) {
             ++falhas;
         if (i == std::min(100, caixas))
             rssInicio = rssKb();
+        if (i == std::min(1000, caixas))
+            rssMil = rssKb();
     }
     const double segundos = static_cast<double>(total.nsecsElapsed()) / 1e9;
+    QLoggingCategory::setFilterRules(QStringLiteral("zenta.db.debug=false"));
     qInstallMessageHandler(nullptr);
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto bloco = static_cast<std::ptrdiff_t>(std::min(1000, caixas / 2));
+    const double primeiras =
+        mediana(std::vector<double>(latencias.begin(), latencias.begin() + bloco));
+    const double ultimas = mediana(std::vector<double>(latencias.end() - bloco, latencias.end()));
     std::sort(latencias.begin(), latencias.end());
     const auto pct = [&](double p) {
         return latencias[static_cast<size_t>(p * static_cast<double>(latencias.size() - 1))];
@@ -190,9 +283,14 @@ int main(int argc, char** argv) {
                 "%.2f ms\n",
                 pct(0.5), pct(0.95), latencias.back());
     std::printf("sustained: %.1f boxes/s; %.1f statements per box; RSS %ld kB after 100 boxes, "
-                "%ld kB at the end\n",
-                caixas / segundos, static_cast<double>(g_instrucoes) / caixas, rssInicio, rssKb());
+                "%ld kB after 1000, %ld kB at the end\n",
+                caixas / segundos, static_cast<double>(g_instrucoes) / caixas, rssInicio, rssMil,
+                rssKb());
+    std::printf("median of the first %td boxes %.2f ms, of the last %td %.2f ms\n", bloco,
+                primeiras, bloco, ultimas);
     estacao.FormClose();
+    if (g_guardaInstrucoes)
+        mostraVarreduras(argc > 2, qEnvironmentVariableIntValue("ZENTA_BENCH_PLAN") == 2);
     impressora.kill();
     impressora.waitForFinished();
     return falhas == 0 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "SqliteFunctions.h"
+#include "StatementCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,12 +70,41 @@ QString sqliteUser(const ConnectionSettings& s) {
     return user.toUpper();
 }
 
+// How far a commit waits for the disk (`wal`: the file's journal is WAL). Under WAL, NORMAL keeps
+// every commit against a crash or kill of the process and the files always consistent; what a power
+// loss can take is the last commits before it. FULL (ZENTA_SQLITE_SYNCHRONOUS=FULL) waits for the
+// disk on every commit, a few milliseconds each on a busy disk; it stays the default of a file
+// whose journal is not WAL (a folder where WAL cannot work), where NORMAL could corrupt it on a
+// power loss.
+QString sqliteSynchronous(bool wal) {
+    const QString v = qEnvironmentVariable("ZENTA_SQLITE_SYNCHRONOUS").trimmed().toUpper();
+    static const QStringList allowed{QStringLiteral("NORMAL"), QStringLiteral("FULL"),
+                                     QStringLiteral("EXTRA")};
+    if (v.isEmpty())
+        return wal ? QStringLiteral("NORMAL") : QStringLiteral("FULL");
+    if (!allowed.contains(v))
+        throw DbError(
+            QStringLiteral("ZENTA_SQLITE_SYNCHRONOUS inválido: %1 (use NORMAL ou FULL).").arg(v));
+    return v;
+}
+
 void prepareSqlite(QSqlDatabase& db, const ConnectionSettings& s) {
     sqlite3* handle = sqliteHandleOf(db);
     if (!handle)
         throw DbError(QStringLiteral("O driver SQLite não expõe sua conexão."));
     registerSqliteFunctions(handle, sqliteUser(s));
-    execOrThrow(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // The journal mode a file ended up in, after asking for WAL.
+    auto walOn = [&db](const QString& schema) {
+        QSqlQuery q(db);
+        const QString sql = QStringLiteral("PRAGMA %1journal_mode=WAL").arg(schema);
+        if (!q.exec(sql))
+            throw DbError(
+                QStringLiteral("Falha ao preparar a conexão: %1").arg(q.lastError().text()));
+        return q.next() &&
+               q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    };
+    const bool wal = walOn(QString());
+    execOrThrow(db, QStringLiteral("PRAGMA synchronous=") + sqliteSynchronous(wal));
     for (const char* schema : kSchemas) {
         const QString file = QDir(s.dataDir).filePath(QString::fromLatin1(schema) + ".db");
         QSqlQuery q(db);
@@ -82,7 +112,9 @@ void prepareSqlite(QSqlDatabase& db, const ConnectionSettings& s) {
         q.addBindValue(file);
         if (!q.exec())
             throw DbError(QStringLiteral("Falha ao abrir %1: %2").arg(file, q.lastError().text()));
-        execOrThrow(db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(QLatin1String(schema)));
+        const bool schemaWal = walOn(QLatin1String(schema) + QLatin1Char('.'));
+        execOrThrow(db, QStringLiteral("PRAGMA %1.synchronous=%2")
+                            .arg(QLatin1String(schema), sqliteSynchronous(schemaWal)));
     }
 }
 
@@ -188,6 +220,7 @@ struct ThreadConnection {
             return;
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
+            StatementCache::forget(db);
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -300,6 +333,7 @@ void ConnectionRegistry::reopen(QSqlDatabase& db) {
         hook = s.hook;
     }
     qCInfo(lcDb) << "reopening" << db.connectionName() << "on" << settings.toUrl();
+    StatementCache::forget(db);
     db.close();
     reopening = true;
     try {

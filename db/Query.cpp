@@ -2,10 +2,10 @@
 
 #include "DbError.h"
 #include "Dialect.h"
+#include "StatementCache.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -74,6 +74,10 @@ Query::Query(const QString& databaseName) : m_db(ConnectionRegistry::database(da
 
 Query::Query(QSqlDatabase db) : m_db(std::move(db)) {}
 
+Query::~Query() {
+    releaseStatement();
+}
+
 Query& Query::add(const QString& line) {
     m_lines.append(line);
     return *this;
@@ -107,7 +111,8 @@ void Query::run(bool select) {
     close();
     ensureOpen(m_db);
     const Engine engine = engineOf(m_db);
-    const QList<TranslatedStatement> statements = translate(text(), engine, m_params);
+    const QList<TranslatedStatement> statements =
+        StatementCache::of(m_db).translated(text(), engine, m_params);
     if (select && statements.size() != 1)
         throw DbError(QStringLiteral("A consulta deve ser uma única instrução SELECT.\n") + text());
 
@@ -115,7 +120,7 @@ void Query::run(bool select) {
     try {
         runStatements(statements, done);
     } catch (const DbError&) {
-        m_query = QSqlQuery();
+        dropStatement();
         m_onRow = false;
         if (!connectionLost(m_db))
             throw;
@@ -134,7 +139,7 @@ void Query::run(bool select) {
         try {
             runStatements(statements, done);
         } catch (...) {
-            m_query = QSqlQuery();
+            dropStatement();
             m_onRow = false;
             throw;
         }
@@ -144,25 +149,36 @@ void Query::run(bool select) {
 }
 
 void Query::runStatements(const QList<TranslatedStatement>& statements, int& done) {
+    // Without parameters a PostgreSQL text runs as it is (PostgreSQL cannot prepare every
+    // statement, SET ROLE among them); everything else is prepared once per connection.
+    const bool prepareAll = engineOf(m_db) == Engine::SQLite;
     for (const TranslatedStatement& st : statements) {
-        m_query = QSqlQuery(m_db);
-        m_query.setForwardOnly(true);
+        releaseStatement();
         qCDebug(lcDb).noquote() << st.text;
-        // Without parameters the text runs as it is (PostgreSQL cannot prepare every
-        // statement, SET ROLE among them).
         bool ok = false;
-        if (st.parameterNames.isEmpty()) {
+        if (st.parameterNames.isEmpty() && !prepareAll) {
+            m_query = QSqlQuery(m_db);
+            m_query.setForwardOnly(true);
             ok = m_query.exec(st.text);
         } else {
-            ok = m_query.prepare(st.text);
-            for (const QString& name : st.parameterNames) {
-                if (!ok)
-                    break;
-                const auto it = m_params.constFind(name);
+            StatementCache& cache = StatementCache::of(m_db);
+            m_cacheSession = cache.session();
+            if (std::optional<QSqlQuery> kept = cache.take(st.text)) {
+                m_query = std::move(*kept);
+                ok = true;
+            } else {
+                m_query = QSqlQuery(m_db);
+                m_query.setForwardOnly(true);
+                ok = m_query.prepare(st.text);
+            }
+            if (ok)
+                m_cachedText = st.text;
+            for (qsizetype i = 0; ok && i < st.parameterNames.size(); ++i) {
+                const auto it = m_params.constFind(st.parameterNames[i]);
                 if (it == m_params.constEnd())
-                    throw DbError(
-                        QStringLiteral("Parâmetro :%1 sem valor.\n%2").arg(name, st.text));
-                m_query.addBindValue(toEngine(*it));
+                    throw DbError(QStringLiteral("Parâmetro :%1 sem valor.\n%2")
+                                      .arg(st.parameterNames[i], st.text));
+                m_query.bindValue(static_cast<int>(i), toEngine(*it));
             }
             ok = ok && m_query.exec();
         }
@@ -175,6 +191,24 @@ void Query::runStatements(const QList<TranslatedStatement>& statements, int& don
     }
 }
 
+// The statement goes back to the connection's cache for the next Query with its text.
+void Query::releaseStatement() {
+    if (!m_cachedText.isEmpty()) {
+        // Not into the cache of a later session of the connection (lost and reopened since).
+        StatementCache& cache = StatementCache::of(m_db);
+        if (cache.session() == m_cacheSession)
+            cache.giveBack(m_cachedText, std::move(m_query));
+    }
+    m_cachedText.clear();
+    m_query = QSqlQuery();
+}
+
+// A statement that failed is not kept: what state it was left in is the engine's.
+void Query::dropStatement() {
+    m_cachedText.clear();
+    m_query = QSqlQuery();
+}
+
 bool Query::next() {
     m_onRow = m_onRow && m_query.next();
     return m_onRow;
@@ -183,12 +217,27 @@ bool Query::next() {
 QVariant Query::fromEngine(const QVariant& v) const {
     if (engineOf(m_db) != Engine::SQLite || v.metaType().id() != QMetaType::QString)
         return v;
-    static const QRegularExpression date(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     const QString s = v.toString();
-    if (s.size() == 19 && date.match(s).hasMatch())
-        return QDateTime::fromString(s, kDateFormat);
-    return v;
+    // "yyyy-MM-dd HH:mm:ss", read by hand: the format parser costs more than the whole row.
+    if (s.size() != 19)
+        return v;
+    int campos[6] = {};
+    for (int i = 0, campo = 0; i < 19; ++i) {
+        const QChar c = s[i];
+        const bool separador = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        if (separador) {
+            if (c != (i == 10 ? QLatin1Char(' ') : i < 10 ? QLatin1Char('-') : QLatin1Char(':')))
+                return v;
+            ++campo;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            campos[campo] = campos[campo] * 10 + (c.unicode() - '0');
+        } else {
+            return v;
+        }
+    }
+    const QDateTime lida(QDate(campos[0], campos[1], campos[2]),
+                         QTime(campos[3], campos[4], campos[5]));
+    return lida.isValid() ? lida : QDateTime::fromString(s, kDateFormat);
 }
 
 QVariant Query::value(const QString& field) const {
@@ -228,7 +277,7 @@ QVariantMap Query::row() const {
 }
 
 void Query::close() {
-    m_query = QSqlQuery();
+    releaseStatement();
     m_onRow = false;
     m_rowsAffected = 0;
 }

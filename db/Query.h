@@ -34,6 +34,10 @@ class Query {
 public:
     explicit Query(const QString& databaseName = QString::fromLatin1(kDataBase));
     explicit Query(QSqlDatabase db);
+    ~Query();
+    // A copy would share the engine statement that goes back to the connection's cache.
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     Query& add(const QString& line);
     Query& setText(const QString& text);
@@ -61,11 +65,15 @@ private:
     void run(bool select);
     void runStatements(const QList<TranslatedStatement>& statements, int& done);
     QVariant fromEngine(const QVariant& v) const;
+    void releaseStatement();
+    void dropStatement();
 
     QSqlDatabase m_db;
     QStringList m_lines;
     QHash<QString, QVariant> m_params; // lower-case names
     QSqlQuery m_query;
+    QString m_cachedText;       // engine text of m_query when it goes back to the statement cache
+    quint64 m_cacheSession = 0; // of the cache it came from
     QSqlError m_lastError;
     bool m_onRow = false;
     int m_rowsAffected = 0;
