@@ -220,6 +220,9 @@ protected:
     int m_execucoes = 0;
 };
 
+// The station's boxes: the demo plant also has a received box of a traced reception.
+#define kDaEstacao "le.id_item_recepcao_produto is null"
+
 // Killed inside the registration transaction, between the commit and the label, after a
 // few records, and at moments picked at random: after each restart the run carries on, and
 // in the end every box is registered once, with its record, answered "200" or (sent again
@@ -333,7 +336,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
         const char* sql;
     } nenhum[] = {
         {"stock entries without exactly one registration record",
-         "select count(*) from zenta_pcp.lote_entrada le where (select count(*) from "
+         "select count(*) from zenta_pcp.lote_entrada le where " kDaEstacao " and (select "
+         "count(*) from "
          "zenta_pcp.producao_automatica pa where pa.id_lote_entrada = le.id_lote_entrada and "
          "pa.mensagem_erro = 'Gerado Lote Entrada') <> 1"},
         {"registration records without their stock entry",
@@ -357,7 +361,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     // The printer: a label only for a registered box, never two for one box; the boxes
     // without one are at most one per kill (registered, killed before the label was out).
     zenta::db::Query numeros;
-    numeros.add(QStringLiteral("select numero_caixa from zenta_pcp.lote_entrada"));
+    numeros.add(
+        QStringLiteral("select numero_caixa from zenta_pcp.lote_entrada le where " kDaEstacao));
     numeros.open();
     QSet<QString> caixasRegistradas;
     for (; !numeros.eof(); numeros.next())
