@@ -134,6 +134,7 @@ void TThreadLeitura::LimparVariaveis() {
     vEmpresa = 0;
     layout_padrao = true;
     caixaRegistrada = false;
+    complementoErro.clear();
     // The rows of the previous box's queries never serve this one.
     ordem_producao = 0;
     ordemProducao.clear();
@@ -159,6 +160,7 @@ void TThreadLeitura::run() {
     try {
         try {
             Aguardando();
+            AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
             FStringAnterior.clear();
             vGeradorAleatorio.seed(
                 static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
@@ -304,7 +306,9 @@ int TThreadLeitura::linhaDoRegistro() const {
 }
 
 void TThreadLeitura::registraErro() {
-    const double id = gravaRegistro(vERRO, linhaDoRegistro());
+    const double id = gravaRegistro(
+        complementoErro.isEmpty() ? vERRO : vERRO + QStringLiteral(" - ") + complementoErro,
+        linhaDoRegistro());
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
     respondeEsteira(QStringLiteral("400: ") + vERRO);

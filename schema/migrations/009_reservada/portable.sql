@@ -1,0 +1,2 @@
+-- Stands for migration 009, which comes with another change: delete this folder when that
+-- one is in (migrations must follow one another without a gap).
