@@ -315,7 +315,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
 
     // The database: one stock entry per pre-label, each with its one registration record
     // and no record without its stock entry; the other records are ERROR_0005 of the boxes
-    // sent again, without a stock entry of their own.
+    // sent again, without a stock entry of their own. The boxes are the production stock
+    // entries (the demo plant also holds a received one).
     zenta::db::Query porPreEtiqueta;
     porPreEtiqueta.add(QStringLiteral(
         "select pa.id_pre_etiqueta, count(*) n, count(distinct pa.id_lote_entrada) lotes from "
@@ -339,9 +340,9 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
         const char* sql;
     } nenhum[] = {
         {"stock entries without exactly one registration record",
-         "select count(*) from zenta_pcp.lote_entrada le where (select count(*) from "
-         "zenta_pcp.producao_automatica pa where pa.id_lote_entrada = le.id_lote_entrada and "
-         "pa.mensagem_erro = 'Gerado Lote Entrada') <> 1"},
+         "select count(*) from zenta_pcp.lote_entrada le where le.producao = 1 and (select "
+         "count(*) from zenta_pcp.producao_automatica pa where pa.id_lote_entrada = "
+         "le.id_lote_entrada and pa.mensagem_erro = 'Gerado Lote Entrada') <> 1"},
         {"registration records without their stock entry",
          "select count(*) from zenta_pcp.producao_automatica pa where pa.mensagem_erro = "
          "'Gerado Lote Entrada' and not exists (select 1 from zenta_pcp.lote_entrada le where "
@@ -363,7 +364,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     // The printer: a label only for a registered box, never two for one box; the boxes
     // without one are at most one per kill (registered, killed before the label was out).
     zenta::db::Query numeros;
-    numeros.add(QStringLiteral("select numero_caixa from zenta_pcp.lote_entrada"));
+    numeros.add(
+        QStringLiteral("select numero_caixa from zenta_pcp.lote_entrada where producao = 1"));
     numeros.open();
     QSet<QString> caixasRegistradas;
     for (; !numeros.eof(); numeros.next())
