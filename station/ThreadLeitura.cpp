@@ -61,6 +61,8 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     vImprimiEtiquetaErro = linha.value(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
     Q_EMIT estacao->logLimpo();
     CriaQuerys();
+    // On start, before the thread reads its first box.
+    AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
     if (vEsteira != QLatin1String("Asuan")) {
         VerificarPerifericos();
     } else {
@@ -160,7 +162,6 @@ void TThreadLeitura::run() {
     try {
         try {
             Aguardando();
-            AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
             FStringAnterior.clear();
             vGeradorAleatorio.seed(
                 static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
