@@ -169,14 +169,20 @@ QHash<QString, QString> criaConsultas() {
                             "p.plc_tag_write_item1 from zenta_pcp.parametro_balanca p"
                             " where p.codigo_empresa = :codigo_empresa and p.estacao = :estacao"));
 
-    c.insert(QStringLiteral("Q_InsereProducao_Automatica"),
-             QStringLiteral(
-                 "insert /*PRG #8214*/ into zenta_pcp.producao_automatica "
-                 "(id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, "
-                 "data_producao, data_criacao, usuario_criacao, string_plc, mensagem_erro, "
-                 "id_tabela_pcp) values (:id_producao_automatica, :id_linha_producao, "
-                 ":id_pre_etiqueta, :id_lote_entrada, :data_producao, sysdate, user, "
-                 ":string_plc, :mensagem_erro, :id_tabela_pcp)"));
+    const auto insereProducao = [](QLatin1StringView coluna, QLatin1StringView valor) {
+        return QStringLiteral(
+                   "insert /*PRG #8214*/ into zenta_pcp.producao_automatica "
+                   "(id_producao_automatica, id_linha_producao, id_pre_etiqueta, "
+                   "id_lote_entrada, data_producao, data_criacao, usuario_criacao, string_plc, "
+                   "mensagem_erro, id_tabela_pcp%1) values (:id_producao_automatica, "
+                   ":id_linha_producao, :id_pre_etiqueta, :id_lote_entrada, :data_producao, "
+                   "sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp%2)")
+            .arg(coluna, valor);
+    };
+    c.insert(QStringLiteral("Q_InsereProducao_Automatica"), insereProducao({}, {}));
+    // The registration record of a box: its label is not printed yet.
+    c.insert(QStringLiteral("Q_InsereRegistroCaixa"),
+             insereProducao(QLatin1StringView(", etiqueta_impressa"), QLatin1StringView(", 0")));
 
     // Pre-label by its alphanumeric code (Aplipack) and by its number (reader lines).
     const QString preEtiqueta =

@@ -1,6 +1,7 @@
 // Box step: the pre-label of the box, its line and company, the sample check and the SIF.
 
 #include "PassosCaixa.h"
+#include "RegistroCaixa.h"
 #include "StringCaixa.h"
 #include "ThreadLeitura.h"
 
@@ -17,16 +18,8 @@ void TThreadLeitura::PassoPreEtiqueta() {
     if (!ok || !std::isfinite(numero))
         numero = 0;
 
-    db::Query registrada;
-    registrada.add(QStringLiteral("select /*PRG #8214*/ id_lote_entrada from "
-                                  "zenta_pcp.producao_automatica where id_pre_etiqueta = "
-                                  ":id_pre_etiqueta and id_lote_entrada is not null"));
-    registrada.bind(QStringLiteral("id_pre_etiqueta"), numero);
-    registrada.open();
-    if (!registrada.eof()) {
-        erro(Erro::E0005);
+    if (RecusaCaixaRegistrada(*this, numero))
         return;
-    }
 
     db::Query pe;
     pe.add(QStringLiteral("select /*PRG #8214*/ pe.id_pre_etiqueta, pe.id_linha_producao, "

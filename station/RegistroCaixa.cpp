@@ -9,9 +9,13 @@
 #include "db/Query.h"
 #include "labels/GeraEtiquetaTesteira.h"
 #include "labels/NumeroCaixa.h"
+#include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
 
+#include <QLoggingCategory>
 #include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStation)
 
 namespace zenta {
 
@@ -61,8 +65,9 @@ const char* const kInsereLoteEntrada =
     ":id_item_tabela_pcp, :id_parametro_lote, :id_linha_producao, :codigo_sif, 0, 0, 0, 0, "
     ":id_ordem_venda, :data_abate, nullif(:peso_padrao_real, 0), nullif(:id_processo, 0))";
 
-// A record of the station for the box (registration or label failure).
-void gravaRegistroCaixa(TThreadLeitura& t, const QString& mensagem, double idLoteEntrada) {
+// A record of the station for the box (registration or label failure); its id.
+double gravaRegistroCaixa(TThreadLeitura& t, const QString& consulta, const QString& mensagem,
+                          double idLoteEntrada) {
     db::Query seq;
     seq.add(QStringLiteral(
         "select zenta_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
@@ -70,8 +75,9 @@ void gravaRegistroCaixa(TThreadLeitura& t, const QString& mensagem, double idLot
     bool numero = false;
     const double preEtiqueta = t.FNumeroCaixa.trimmed().toDouble(&numero);
     db::Query q;
-    q.add(EstacaoProducao::consulta(QStringLiteral("Q_InsereProducao_Automatica")));
-    q.bind(QStringLiteral("id_producao_automatica"), seq.value(0).toDouble());
+    const double id = seq.value(0).toDouble();
+    q.add(EstacaoProducao::consulta(consulta));
+    q.bind(QStringLiteral("id_producao_automatica"), id);
     q.bind(QStringLiteral("id_linha_producao"), t.vLinhaProducao);
     q.bind(QStringLiteral("id_pre_etiqueta"), numero ? QVariant(preEtiqueta) : kNumeroNulo);
     q.bind(QStringLiteral("id_lote_entrada"),
@@ -82,12 +88,34 @@ void gravaRegistroCaixa(TThreadLeitura& t, const QString& mensagem, double idLot
     q.bind(QStringLiteral("id_tabela_pcp"),
            t.numero_op.isEmpty() ? kNumeroNulo : QVariant(t.numero_op.toDouble()));
     q.exec();
+    return id;
 }
 
-// Locks the pre-label for this transaction and tells whether it already has a registered
+// The registration record's label came out. The box is registered either way: a failure
+// here only leaves the record saying "not printed", and the operator log says why.
+void marcaEtiquetaImpressa(TThreadLeitura& t, double idRegistro) {
+    try {
+        db::Query q;
+        q.add(QStringLiteral("update /*PRG #8214*/ zenta_pcp.producao_automatica set "
+                             "etiqueta_impressa = 1 where id_producao_automatica = "
+                             ":id_producao_automatica"));
+        q.bind(QStringLiteral("id_producao_automatica"), idRegistro);
+        q.exec();
+    } catch (...) {
+        const QString texto =
+            QStringLiteral("Etiqueta impressa, mas não marcada no registro %1 (lote entrada %2): ")
+                .arg(QString::number(idRegistro, 'f', 0),
+                     QString::number(t.vIdLoteEntrada, 'f', 0)) +
+            exceptionMessage(std::current_exception());
+        t.Monitoragem(texto);
+        qCWarning(lcStation).noquote() << texto;
+    }
+}
+
+// Locks the pre-label for this transaction and refuses it when it already has a registered
 // box. Two stations reading the same pre-label register it once: the second waits here for
 // the first to commit and then finds its record.
-bool preEtiquetaJaRegistrada(const QString& numero) {
+bool preEtiquetaJaRegistrada(TThreadLeitura& t, const QString& numero) {
     bool ok = false;
     const double id = numero.trimmed().toDouble(&ok);
     if (!ok)
@@ -98,13 +126,7 @@ bool preEtiquetaJaRegistrada(const QString& numero) {
                              "id_pre_etiqueta where id_pre_etiqueta = :id_pre_etiqueta"));
     trava.bind(QStringLiteral("id_pre_etiqueta"), id);
     trava.exec();
-    db::Query q;
-    q.add(QStringLiteral("select count(*) n from zenta_pcp.producao_automatica pa where "
-                         "pa.id_pre_etiqueta = :id_pre_etiqueta and pa.id_lote_entrada is not "
-                         "null"));
-    q.bind(QStringLiteral("id_pre_etiqueta"), id);
-    q.open();
-    return q.value(0).toInt() > 0;
+    return RecusaCaixaRegistrada(t, id);
 }
 
 } // namespace
@@ -119,13 +141,12 @@ void RegistraCaixa(TThreadLeitura& t) {
         return;
     const Registro parametros = t.estacao()->parametros();
     double idLoteEntrada = 0;
+    double idRegistro = 0;
     QString numeroCaixa;
     {
         db::Transaction tx;
-        if (preEtiquetaJaRegistrada(t.FNumeroCaixa)) {
-            t.erro(Erro::E0005);
+        if (preEtiquetaJaRegistrada(t, t.FNumeroCaixa))
             return;
-        }
         db::Query seq;
         seq.add(
             QStringLiteral("select zenta_pcp.sq_lote_entrada.nextval id_lote_entrada from dual"));
@@ -180,13 +201,77 @@ void RegistraCaixa(TThreadLeitura& t) {
         q.exec();
 
         VerificaQuantidadeProduzida(t);
-        gravaRegistroCaixa(t, QStringLiteral("Gerado Lote Entrada"), idLoteEntrada);
+        idRegistro = gravaRegistroCaixa(t, QStringLiteral("Q_InsereRegistroCaixa"),
+                                        QStringLiteral("Gerado Lote Entrada"), idLoteEntrada);
         tx.commit();
     }
     // Only a committed box is the cycle's: an error after this point records it.
     t.vIdLoteEntrada = idLoteEntrada;
     t.caixaRegistrada = true;
-    GeraEtiqueta(t, 1, numeroCaixa);
+    if (GeraEtiqueta(t, 1, numeroCaixa))
+        marcaEtiquetaImpressa(t, idRegistro);
+}
+
+bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta) {
+    db::Query q;
+    // Every record carrying the box's stock entry says it is registered; only the
+    // registration record says whether its label printed (the others leave it null).
+    q.add(QStringLiteral("select /*PRG #8214*/ count(*) n, max(pa.id_lote_entrada) "
+                         "id_lote_entrada, min(pa.etiqueta_impressa) etiqueta_impressa from "
+                         "zenta_pcp.producao_automatica pa where pa.id_pre_etiqueta = "
+                         ":id_pre_etiqueta and pa.id_lote_entrada is not null"));
+    q.bind(QStringLiteral("id_pre_etiqueta"), idPreEtiqueta);
+    q.open();
+    if (q.value(0).toInt() == 0)
+        return false;
+    t.erro(Erro::E0005);
+    const QVariant impressa = q.value(QStringLiteral("ETIQUETA_IMPRESSA"));
+    if (!impressa.isNull() && impressa.toInt() == 0) {
+        t.complementoErro = TThreadLeitura::tr("Caixa registrada sem etiqueta impressa "
+                                               "(lote entrada %1): reimprimir a etiqueta")
+                                .arg(QString::number(q.value(1).toDouble(), 'f', 0));
+        t.Monitoragem(t.vERRO + QStringLiteral(" - ") + t.complementoErro);
+    }
+    return true;
+}
+
+void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha) {
+    // A day of unprinted labels is a printer down for a day: the line names the first ones.
+    constexpr int kListadas = 50;
+    try {
+        db::Query q;
+        q.add(QStringLiteral(
+            "select /*PRG #8214*/ le.numero_caixa, pa.id_pre_etiqueta from "
+            "zenta_pcp.producao_automatica pa left join zenta_pcp.lote_entrada le on "
+            "le.id_lote_entrada = pa.id_lote_entrada where pa.id_linha_producao = "
+            ":id_linha_producao and pa.etiqueta_impressa = 0 and pa.data_criacao >= :desde "
+            "order by pa.data_criacao"));
+        q.bind(QStringLiteral("id_linha_producao"), idLinha);
+        q.bind(QStringLiteral("desde"), DataHoraServidor().addDays(-1));
+        q.open();
+        QStringList caixas;
+        int total = 0;
+        for (; !q.eof(); q.next()) {
+            if (++total <= kListadas)
+                caixas << TThreadLeitura::tr("caixa %1 (pré-etiqueta %2)")
+                              .arg(q.value(0).toString().trimmed(),
+                                   QString::number(q.value(1).toDouble(), 'f', 0));
+        }
+        if (total == 0)
+            return;
+        if (total > kListadas)
+            caixas << TThreadLeitura::tr("e mais %1").arg(total - kListadas);
+        t.Monitoragem(TThreadLeitura::tr("Caixas registradas sem etiqueta impressa nas últimas "
+                                         "24 horas (%1): %2")
+                          .arg(total)
+                          .arg(caixas.join(QStringLiteral(", "))));
+    } catch (...) {
+        const QString texto =
+            TThreadLeitura::tr("Não foi possível listar as caixas sem etiqueta impressa: ") +
+            exceptionMessage(std::current_exception());
+        t.Monitoragem(texto);
+        qCWarning(lcStation).noquote() << texto;
+    }
 }
 
 QString GeraNumeroCaixa(TThreadLeitura& t) {
@@ -310,9 +395,9 @@ labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QStri
     return e;
 }
 
-void GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa) {
+bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa) {
     if (t.FCodigoProduto.trimmed().isEmpty())
-        return;
+        return false;
     bool impressa = false;
     try {
         const labels::TEtiqueta etq = MontaEtiqueta(t, qtdEtiquetas, numeroCaixa);
@@ -326,9 +411,10 @@ void GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaix
         impressa = false;
     }
     if (impressa)
-        return;
+        return true;
     t.erro(Erro::E9992);
-    gravaRegistroCaixa(t, t.vERRO, t.vIdLoteEntrada);
+    gravaRegistroCaixa(t, QStringLiteral("Q_InsereProducao_Automatica"), t.vERRO, t.vIdLoteEntrada);
+    return false;
 }
 
 double BuscaLayout(TThreadLeitura& t) {

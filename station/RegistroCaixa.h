@@ -13,8 +13,16 @@ class TThreadLeitura;
 
 // The step. The stock entry, the order-item closing and the record commit together, after
 // the pre-label has been locked and found without a registered box (else ERROR_0005); the
-// label is requested after the commit. A box whose product was not resolved is left alone.
+// label is requested after the commit. The record says the label is not printed until the
+// label job reports it printed. A box whose product was not resolved is left alone.
 void RegistraCaixa(TThreadLeitura& t);
+
+// ERROR_0005 when the pre-label already has a registered box; when that box's label never
+// printed, the operator log and the error record say so (the reply stays ERROR_0005).
+bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta);
+// Lists in the operator log the boxes of line `idLinha` registered in the last 24 hours
+// whose label never printed. A failure to read them is logged too.
+void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha);
 
 // The box number of the box's line; empty when the numbering parameters are missing or not
 // usable.
@@ -24,9 +32,9 @@ QString GeraNumeroCaixa(TThreadLeitura& t);
 void VerificaQuantidadeProduzida(TThreadLeitura& t);
 // The label request of the box, as the station fills it.
 labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
-// Requests the box label and waits for it; ERROR_9992 and its record when no label was
-// printed.
-void GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
+// Requests the box label and waits for it; whether it printed. ERROR_9992 and its record
+// when no label was printed.
+bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
 // The label layout of the box: the order item's, else the product material's (0 when
 // inactive).
 double BuscaLayout(TThreadLeitura& t);

@@ -61,6 +61,8 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     vImprimiEtiquetaErro = linha.value(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
     Q_EMIT estacao->logLimpo();
     CriaQuerys();
+    // On start, before the thread reads its first box.
+    AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
     if (vEsteira != QLatin1String("Asuan")) {
         VerificarPerifericos();
     } else {
@@ -134,6 +136,7 @@ void TThreadLeitura::LimparVariaveis() {
     vEmpresa = 0;
     layout_padrao = true;
     caixaRegistrada = false;
+    complementoErro.clear();
     // The rows of the previous box's queries never serve this one.
     ordem_producao = 0;
     ordemProducao.clear();
@@ -304,7 +307,9 @@ int TThreadLeitura::linhaDoRegistro() const {
 }
 
 void TThreadLeitura::registraErro() {
-    const double id = gravaRegistro(vERRO, linhaDoRegistro());
+    const double id = gravaRegistro(
+        complementoErro.isEmpty() ? vERRO : vERRO + QStringLiteral(" - ") + complementoErro,
+        linhaDoRegistro());
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
     respondeEsteira(QStringLiteral("400: ") + vERRO);

@@ -118,6 +118,8 @@ public:
     std::mt19937 vGeradorAleatorio; // seeded when the thread starts
     // Set by the registration step once the box is registered and its label requested.
     bool caixaRegistrada = false;
+    // Said after vERRO in the cycle's error record (not in the conveyor's reply).
+    QString complementoErro;
 
     // ---- reader and scale lines
     peripherals::TParametrizacaoPeriferico parametroPeriferico; // the default scale item

@@ -85,6 +85,10 @@ public:
                    : m_saida + QString::fromUtf8(m_processo.readAllStandardError());
     }
     int linhas(QLatin1StringView texto) const { return contaLinhas(m_log, texto); }
+    QString log() const {
+        QFile f(m_log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
     bool rodando() const { return m_processo.state() == QProcess::Running; }
 
     void derruba() {
@@ -220,15 +224,14 @@ protected:
     int m_execucoes = 0;
 };
 
-// The station's boxes: the demo plant also has a received box of a traced reception.
-#define kDaEstacao "le.id_item_recepcao_produto is null"
-
 // Killed inside the registration transaction, between the commit and the label, after a
 // few records, and at moments picked at random: after each restart the run carries on, and
 // in the end every box is registered once, with its record, answered "200" or (sent again
 // after its registration) ERROR_0005. At most one label is lost per kill: that of the box
-// registered just before it. Nothing records that loss yet; the box sent again is answered
-// ERROR_0005 like any used pre-label.
+// registered just before it. Its registration record says the label never printed (and so
+// may that of a box killed right after its label went out, before the record was marked);
+// the box sent again is answered ERROR_0005 like any used pre-label, and its record and the
+// operator log tell the box has no label.
 TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     const unsigned semente = static_cast<unsigned>(
         std::chrono::steady_clock::now().time_since_epoch().count() & 0xffffffffu);
@@ -312,7 +315,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
 
     // The database: one stock entry per pre-label, each with its one registration record
     // and no record without its stock entry; the other records are ERROR_0005 of the boxes
-    // sent again, without a stock entry of their own.
+    // sent again, without a stock entry of their own. The boxes are the production stock
+    // entries (the demo plant also holds a received one).
     zenta::db::Query porPreEtiqueta;
     porPreEtiqueta.add(QStringLiteral(
         "select pa.id_pre_etiqueta, count(*) n, count(distinct pa.id_lote_entrada) lotes from "
@@ -336,10 +340,9 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
         const char* sql;
     } nenhum[] = {
         {"stock entries without exactly one registration record",
-         "select count(*) from zenta_pcp.lote_entrada le where " kDaEstacao " and (select "
-         "count(*) from "
-         "zenta_pcp.producao_automatica pa where pa.id_lote_entrada = le.id_lote_entrada and "
-         "pa.mensagem_erro = 'Gerado Lote Entrada') <> 1"},
+         "select count(*) from zenta_pcp.lote_entrada le where le.producao = 1 and (select "
+         "count(*) from zenta_pcp.producao_automatica pa where pa.id_lote_entrada = "
+         "le.id_lote_entrada and pa.mensagem_erro = 'Gerado Lote Entrada') <> 1"},
         {"registration records without their stock entry",
          "select count(*) from zenta_pcp.producao_automatica pa where pa.mensagem_erro = "
          "'Gerado Lote Entrada' and not exists (select 1 from zenta_pcp.lote_entrada le where "
@@ -362,7 +365,7 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     // without one are at most one per kill (registered, killed before the label was out).
     zenta::db::Query numeros;
     numeros.add(
-        QStringLiteral("select numero_caixa from zenta_pcp.lote_entrada le where " kDaEstacao));
+        QStringLiteral("select numero_caixa from zenta_pcp.lote_entrada where producao = 1"));
     numeros.open();
     QSet<QString> caixasRegistradas;
     for (; !numeros.eof(); numeros.next())
@@ -377,9 +380,58 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     }
     const qsizetype semEtiqueta = caixasRegistradas.size() - impressas.size();
     EXPECT_LE(semEtiqueta, derrubadas);
+
+    // The records: every box without a label says "not printed"; a box may say so with its
+    // label out when the kill fell between the label and the mark, so at most one per kill.
+    zenta::db::Query marcas;
+    marcas.add(QStringLiteral(
+        "select le.numero_caixa, pa.etiqueta_impressa from zenta_pcp.producao_automatica pa "
+        "join zenta_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada where "
+        "pa.mensagem_erro = 'Gerado Lote Entrada'"));
+    marcas.open();
+    QStringList naoImpressas;
+    for (; !marcas.eof(); marcas.next()) {
+        const QString c = marcas.value(0).toString().trimmed();
+        const QVariant marca = marcas.value(1);
+        ASSERT_FALSE(marca.isNull()) << "box " << c.toStdString();
+        if (marca.toInt() == 0)
+            naoImpressas << c;
+        else
+            EXPECT_EQ(marca.toInt(), 1) << "box " << c.toStdString();
+        if (!impressas.contains(c))
+            EXPECT_EQ(marca.toInt(), 0) << "box " << c.toStdString() << " has no label";
+    }
+    EXPECT_LE(naoImpressas.size(), derrubadas);
+
+    // Refused again, a box tells in its record whether it has no label.
+    const QString aviso = QStringLiteral("Caixa registrada sem etiqueta impressa");
+    zenta::db::Query recusas;
+    recusas.add(QStringLiteral(
+        "select pa.mensagem_erro, r.etiqueta_impressa from zenta_pcp.producao_automatica pa "
+        "join zenta_pcp.producao_automatica r on r.id_pre_etiqueta = pa.id_pre_etiqueta and "
+        "r.mensagem_erro = 'Gerado Lote Entrada' where pa.mensagem_erro like 'ERROR_0005%'"));
+    recusas.open();
+    for (; !recusas.eof(); recusas.next()) {
+        const QString texto = recusas.value(0).toString();
+        EXPECT_EQ(texto.contains(aviso), recusas.value(1).toInt() == 0) << texto.toStdString();
+    }
+
+    // The last start named them all in the operator log (the last run printed every label).
+    if (!naoImpressas.isEmpty()) {
+        const QString log = estacao->log();
+        const QString lista =
+            QStringLiteral("Caixas registradas sem etiqueta impressa nas últimas 24 horas (%1): ")
+                .arg(naoImpressas.size());
+        const qsizetype inicio = log.indexOf(lista);
+        ASSERT_GE(inicio, 0) << log.toStdString();
+        const QString linha = log.mid(inicio, log.indexOf(QLatin1Char('\n'), inicio) - inicio);
+        for (const QString& c : naoImpressas)
+            EXPECT_TRUE(linha.contains(QStringLiteral("caixa ") + c)) << linha.toStdString();
+    }
     std::cout << "[ figures  ] " << kCaixas << " boxes, " << derrubadas << " kills, "
               << reenviadasJaRegistradas << " ERROR_0005 replies, " << semEtiqueta
-              << " registered box(es) without a label\n";
+              << " registered box(es) without a label, " << naoImpressas.size()
+              << " record(s) saying so\n";
 }
 
 // A station that died where the server does not notice at once (its machine went off, a cable

@@ -14,6 +14,7 @@
 #include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
 
+#include <QDateTime>
 #include <QTemporaryFile>
 
 using namespace zenta;
@@ -177,6 +178,27 @@ protected:
         EXPECT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
     }
 
+    // ETIQUETA_IMPRESSA of the station's records, oldest first; kNulo for null.
+    static constexpr int kNulo = -1;
+    static QList<int> etiquetasImpressas() {
+        QList<int> r;
+        for (const QVariantMap& l : linhas(QStringLiteral(
+                 "SELECT ETIQUETA_IMPRESSA FROM ZENTA_PCP.PRODUCAO_AUTOMATICA ORDER BY "
+                 "ID_PRODUCAO_AUTOMATICA"))) {
+            const QVariant v = l.value(QStringLiteral("ETIQUETA_IMPRESSA"));
+            r.append(v.isNull() ? kNulo : v.toInt());
+        }
+        return r;
+    }
+
+    // The operator log of the station from now on, without the time stamps.
+    void registraLog() {
+        QObject::connect(estacao.get(), &EstacaoProducao::linhaLog, [this](const QString& l) {
+            log.append(l.mid(25)); // after "dd/MM/yyyy hh:mm:ss:zzz: "
+        });
+    }
+    QStringList linhasDoLog(const QString& texto) const { return log.filter(texto); }
+
     static QString situacaoDoItem() {
         return linhas(QStringLiteral("SELECT SITUACAO FROM ZENTA_PCP.ITEM_TABELA_PCP"))
             .value(0)
@@ -187,6 +209,7 @@ protected:
     std::unique_ptr<ImpressoraSimulada> impressora;
     quint16 porta = 0;
     quint16 portaAplipack = 0;
+    QStringList log;
 };
 
 // A Torfresma conveyor gets the success reply; Aplipack and the reader line get none, and
@@ -221,13 +244,15 @@ TEST_P(Registro, AValidBoxIsRegisteredLabelledAndAnsweredOnEveryKindOfLine) {
         EXPECT_EQ(c.value("PRODUCAO").toInt(), 1);
         EXPECT_EQ(c.value("NOME_TERMINAL").toString(), QStringLiteral("ESTACAO01"));
 
-        const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ID_LOTE_ENTRADA FROM "
-                                                "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
-                                                "ID_PRE_ETIQUETA = :p"),
-                                 {{QStringLiteral("p"), tipo.preEtiqueta}});
+        const auto regs =
+            linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ID_LOTE_ENTRADA, ETIQUETA_IMPRESSA FROM "
+                                  "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
+                                  "ID_PRE_ETIQUETA = :p"),
+                   {{QStringLiteral("p"), tipo.preEtiqueta}});
         ASSERT_EQ(regs.size(), 1);
         EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
         EXPECT_EQ(regs[0].value("ID_LOTE_ENTRADA"), c.value("ID_LOTE_ENTRADA"));
+        EXPECT_EQ(regs[0].value("ETIQUETA_IMPRESSA").toInt(), 1);
         ASSERT_TRUE(impressora->esperaTrabalhos(n));
         EXPECT_EQ(impressora->trabalhos().size(), n);
         EXPECT_EQ(impressora->trabalhos().value(n - 1),
@@ -251,15 +276,20 @@ TEST_P(Registro, APrinterThatRefusesGivesError9992AndTheBoxStaysRegisteredOnEver
         EXPECT_EQ(r, tipo.linha == Linha::Torfresma
                          ? QStringList{QStringLiteral("400: ") + textoErro(Erro::E9992)}
                          : QStringList{});
-        const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ID_LOTE_ENTRADA FROM "
-                                                "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
-                                                "ID_PRE_ETIQUETA = :p ORDER BY "
-                                                "ID_PRODUCAO_AUTOMATICA"),
-                                 {{QStringLiteral("p"), tipo.preEtiqueta}});
+        const auto regs =
+            linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ID_LOTE_ENTRADA, ETIQUETA_IMPRESSA FROM "
+                                  "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
+                                  "ID_PRE_ETIQUETA = :p ORDER BY "
+                                  "ID_PRODUCAO_AUTOMATICA"),
+                   {{QStringLiteral("p"), tipo.preEtiqueta}});
         ASSERT_EQ(regs.size(), 3);
         EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
         EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
         EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E9992));
+        // The registration record keeps "not printed"; the failure records say nothing of it.
+        EXPECT_EQ(regs[0].value("ETIQUETA_IMPRESSA").toInt(), 0);
+        EXPECT_TRUE(regs[1].value("ETIQUETA_IMPRESSA").isNull());
+        EXPECT_TRUE(regs[2].value("ETIQUETA_IMPRESSA").isNull());
         for (const QVariantMap& reg : regs) // each names the registered box
             EXPECT_EQ(reg.value("ID_LOTE_ENTRADA").toInt(),
                       regs[0].value("ID_LOTE_ENTRADA").toInt());
@@ -304,12 +334,66 @@ TEST_P(Registro, TheBoxNumberFollowsThePictureAndTheFactoryCode) {
     }
 }
 
+// Sent again, a registered box is refused the same way whether its label printed or not;
+// only a box left without one has the operator told (log line and record) to reprint it.
 TEST_P(Registro, ThePreLabelOfARegisteredBoxIsNotRegisteredAgain) {
+    const struct {
+        int etiquetaImpressa;
+        bool avisa;
+    } casos[] = {{1, false}, {0, true}};
+    const QString aviso = QStringLiteral("Caixa registrada sem etiqueta impressa");
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
-    const QStringList r = envia({caixa(1), caixa(1, 12600)});
-    EXPECT_EQ(r, (QStringList{QStringLiteral("200: Transação OK"),
-                              QStringLiteral("400: ") + textoErro(Erro::E0005)}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
+    registraLog();
+    int pre = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.etiquetaImpressa);
+        log.clear();
+        ++pre;
+        EXPECT_EQ(envia({caixa(pre)}), QStringList{QStringLiteral("200: Transação OK")});
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PRODUCAO_AUTOMATICA SET ETIQUETA_IMPRESSA = :e "
+                               "WHERE ID_PRE_ETIQUETA = :p"),
+                {{QStringLiteral("e"), c.etiquetaImpressa}, {QStringLiteral("p"), 5000 + pre}});
+        EXPECT_EQ(envia({caixa(pre, 12600)}),
+                  QStringList{QStringLiteral("400: ") + textoErro(Erro::E0005)});
+        const QString recusa = registros().last().value("MENSAGEM_ERRO").toString();
+        EXPECT_TRUE(recusa.startsWith(textoErro(Erro::E0005))) << recusa.toStdString();
+        EXPECT_EQ(recusa.contains(aviso), c.avisa) << recusa.toStdString();
+        EXPECT_EQ(linhasDoLog(aviso).size(), c.avisa ? 1 : 0) << log.join('\n').toStdString();
+        // The refusal's record says nothing of a label.
+        EXPECT_EQ(etiquetasImpressas().last(), kNulo);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 2);
+}
+
+// On start the station names the boxes of its line registered in the last 24 hours whose
+// label never printed, and only those.
+TEST_P(Registro, StartingListsTheRecentBoxesOfTheLineWithoutALabel) {
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    EXPECT_EQ(envia({caixa(1), caixa(2), caixa(3), caixa(4)}).size(), 4);
+    estacao->btnInicioClick(); // Parar
+    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    ASSERT_EQ(etiquetasImpressas(), (QList<int>{1, 1, 1, 1}));
+    const QString marca = QStringLiteral("UPDATE ZENTA_PCP.PRODUCAO_AUTOMATICA SET %1 WHERE "
+                                         "ID_PRE_ETIQUETA = :p");
+    const auto muda = [&](int pre, const char* campos, const QVariantMap& valores = {}) {
+        QVariantMap v = valores;
+        v.insert(QStringLiteral("p"), 5000 + pre);
+        executa(marca.arg(QString::fromLatin1(campos)), v);
+    };
+    muda(2, "ETIQUETA_IMPRESSA = 0");
+    muda(3, "ETIQUETA_IMPRESSA = 0, DATA_CRIACAO = :d",
+         {{QStringLiteral("d"), QDateTime::currentDateTime().addDays(-2)}});
+    muda(4, "ETIQUETA_IMPRESSA = 0, ID_LINHA_PRODUCAO = 11");
+
+    registraLog();
+    estacao->btnInicioClick();
+    ASSERT_TRUE(estacao->rodando());
+    const QString aviso = QStringLiteral("Caixas registradas sem etiqueta impressa");
+    ASSERT_TRUE(espera([&] { return !linhasDoLog(aviso).isEmpty(); }))
+        << log.join('\n').toStdString();
+    EXPECT_EQ(linhasDoLog(aviso),
+              QStringList{aviso + QStringLiteral(" nas últimas 24 horas (1): caixa 0000000002 "
+                                                 "(pré-etiqueta 5002)")});
 }
 
 TEST_P(Registro, ALabelRunThatCannotStartLeavesTheBoxAndTwo9992Records) {

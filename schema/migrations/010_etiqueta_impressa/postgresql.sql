@@ -1,0 +1,3 @@
+-- The station lists, when it starts, the boxes of its line left without a label.
+CREATE INDEX producao_automatica_etiqueta_ix
+    ON zenta_pcp.producao_automatica (id_linha_producao, etiqueta_impressa, data_criacao);
