@@ -394,12 +394,14 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
         const QString c = marcas.value(0).toString().trimmed();
         const QVariant marca = marcas.value(1);
         ASSERT_FALSE(marca.isNull()) << "box " << c.toStdString();
-        if (marca.toInt() == 0)
+        if (marca.toInt() == 0) {
             naoImpressas << c;
-        else
+        } else {
             EXPECT_EQ(marca.toInt(), 1) << "box " << c.toStdString();
-        if (!impressas.contains(c))
+        }
+        if (!impressas.contains(c)) {
             EXPECT_EQ(marca.toInt(), 0) << "box " << c.toStdString() << " has no label";
+        }
     }
     EXPECT_LE(naoImpressas.size(), derrubadas);
 
