@@ -577,6 +577,26 @@
         <source>A balança padrão da estação não corresponde a uma porta serial da lista de balanças.</source>
         <translation>The station&apos;s default scale does not match a serial port in the scale list.</translation>
     </message>
+    <message>
+        <source>Caixa registrada sem etiqueta impressa (lote entrada %1): reimprimir a etiqueta</source>
+        <translation>Box registered without a printed label (stock entry %1): reprint the label</translation>
+    </message>
+    <message>
+        <source>caixa %1 (pré-etiqueta %2)</source>
+        <translation>box %1 (pre-label %2)</translation>
+    </message>
+    <message>
+        <source>e mais %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Caixas registradas sem etiqueta impressa nas últimas 24 horas (%1): %2</source>
+        <translation>Boxes registered without a printed label in the last 24 hours (%1): %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
+        <translation>Could not list the boxes without a printed label: </translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>

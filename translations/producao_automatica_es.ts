@@ -577,6 +577,26 @@
         <source>A balança padrão da estação não corresponde a uma porta serial da lista de balanças.</source>
         <translation>La balanza predeterminada de la estación no corresponde a un puerto serie de la lista de balanzas.</translation>
     </message>
+    <message>
+        <source>Caixa registrada sem etiqueta impressa (lote entrada %1): reimprimir a etiqueta</source>
+        <translation>Caja registrada sin etiqueta impresa (lote de entrada %1): reimprimir la etiqueta</translation>
+    </message>
+    <message>
+        <source>caixa %1 (pré-etiqueta %2)</source>
+        <translation>caja %1 (pre-etiqueta %2)</translation>
+    </message>
+    <message>
+        <source>e mais %1</source>
+        <translation>y %1 más</translation>
+    </message>
+    <message>
+        <source>Caixas registradas sem etiqueta impressa nas últimas 24 horas (%1): %2</source>
+        <translation>Cajas registradas sin etiqueta impresa en las últimas 24 horas (%1): %2</translation>
+    </message>
+    <message>
+        <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
+        <translation>No fue posible listar las cajas sin etiqueta impresa: </translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
