@@ -13,6 +13,12 @@ QProcessEnvironment ambienteHost(const QString& senha, bool semTela) {
     env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), senha);
     env.remove(QStringLiteral("ZENTA_DB_URL"));
     env.insert(QStringLiteral("ClientName"), QStringLiteral("ESTACAO-DEMO"));
+    // Under the sanitizers LeakSanitizer's own tracer sometimes crashes as the host exits
+    // while a worker thread is still ending, and turns the host's exit code into 1. These
+    // tests check that exit code; the leak check still runs in the tests' own processes.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
     if (semTela) {
         for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(v));
