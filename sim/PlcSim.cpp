@@ -155,7 +155,10 @@ int main(int argc, char** argv) {
 
     const std::string endereco = parser.value(host).toStdString();
     modbus_t* ctx = modbus_new_tcp(endereco.c_str(), porta);
-    modbus_mapping_t* mapa = modbus_mapping_new(0, 0, 65536, 0);
+    // The line's handshake uses holding registers only; a few coils, discrete inputs and input
+    // registers (all 0 until written) let a client's other item kinds be tried. Beyond them
+    // the PLC answers with an exception.
+    modbus_mapping_t* mapa = modbus_mapping_new(100, 100, 65536, 100);
     if (!ctx || !mapa) {
         std::fprintf(stderr, "zenta-sim-plc: %s\n", modbus_strerror(errno));
         return 1;

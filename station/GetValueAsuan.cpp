@@ -290,8 +290,9 @@ void TThreadLeitura::DesconectaPLC() {
 }
 
 bool TThreadLeitura::esperaParada(std::chrono::milliseconds tempo) {
-    std::unique_lock lock(m_mutexParada);
-    return m_parada.wait_for(lock, tempo, [this] { return pararPedido(); });
+    if (m_parada.tryAcquire(1, static_cast<int>(tempo.count())))
+        m_parada.release();
+    return pararPedido();
 }
 
 } // namespace zenta

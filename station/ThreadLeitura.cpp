@@ -79,10 +79,7 @@ void TThreadLeitura::Terminate() {
     requestInterruption();
     m_estacao->acordaCampos();
     m_esperaBanco.acorda();
-    {
-        std::lock_guard lock(m_mutexParada); // a waiter between its check and its wait
-    }
-    m_parada.notify_all();
+    m_parada.release();
 }
 
 void TThreadLeitura::CriaQuerys() {

@@ -8,15 +8,14 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSemaphore>
 #include <QThread>
 #include <QVariant>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 
@@ -257,8 +256,10 @@ private:
         QString falha;              // the read failure logged last
         QString lida;               // the box string a data read logged last
     } m_esperaAsuan;
-    std::mutex m_mutexParada;
-    std::condition_variable m_parada; // signalled by Terminate
+    // Released by Terminate and never taken for good: once stopped, every wait ends at once.
+    // A semaphore, not a condition variable, because the PLC wait sleeps fifty times a
+    // second and a condition variable's mutex costs a further system call at every wake.
+    QSemaphore m_parada;
 };
 
 } // namespace zenta

@@ -16,7 +16,9 @@
 #include <memory>
 #include <modbus.h>
 #include <mutex>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 namespace {
@@ -39,6 +41,7 @@ struct Conexao {
     bool ligada = false;
     int32_t grupos = 0;
     std::vector<Item> itens;
+    uint16_t transacao = 0;
 
     ~Conexao() {
         if (ctx) {
@@ -73,6 +76,65 @@ struct Conexao {
         if (ctx)
             modbus_close(ctx);
         ligada = false;
+    }
+
+    // Reads one item in a single exchange on the link's socket: one send, then one poll and one
+    // receive in the usual case. libmodbus takes an answer in three steps, a select and a
+    // receive each, and a waiting station reads its data-ready item fifty times a second:
+    // those system calls were most of the cost of a station doing nothing. Writes, rare,
+    // stay with libmodbus.
+    bool leItem(const EnderecoItem& e, long& lido) {
+        using Area = EnderecoItem::Area;
+        const uint8_t funcao = e.area == Area::Bobina            ? 1
+                               : e.area == Area::EntradaDiscreta ? 2
+                               : e.area == Area::Holding         ? 3
+                                                                 : 4;
+        const int fd = modbus_get_socket(ctx);
+        const uint16_t id = ++transacao;
+        const auto alto = [](int v) {
+            return static_cast<uint8_t>((v >> 8) & 0xFF);
+        };
+        const auto baixo = [](int v) {
+            return static_cast<uint8_t>(v & 0xFF);
+        };
+        const uint8_t pedido[12] = {
+            alto(id),         baixo(id),         0, 0, 0, 6, baixo(servidor.unidade), funcao,
+            alto(e.endereco), baixo(e.endereco), 0, 1};
+        if (fd < 0 || send(fd, pedido, sizeof pedido, MSG_NOSIGNAL) != sizeof pedido)
+            return false;
+
+        // The answer: transaction, protocol 0, length, unit, then the function and its data.
+        // An exception answer has the function's top bit set and is 9 bytes long.
+        uint8_t resposta[16];
+        std::size_t recebidos = 0;
+        std::size_t esperados = 9;
+        const auto prazo =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(servidor.timeoutMs);
+        while (recebidos < esperados) {
+            const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   prazo - std::chrono::steady_clock::now())
+                                   .count();
+            pollfd p{fd, POLLIN, 0};
+            if (resta <= 0 || poll(&p, 1, static_cast<int>(resta)) <= 0)
+                return false;
+            const ssize_t n = recv(fd, resposta + recebidos, sizeof resposta - recebidos, 0);
+            if (n <= 0)
+                return false;
+            recebidos += static_cast<std::size_t>(n);
+            if (recebidos >= 6) {
+                esperados = 6 + ((std::size_t{resposta[4]} << 8) | resposta[5]);
+                if (esperados > sizeof resposta)
+                    return false;
+            }
+        }
+        const bool registro = funcao >= 3;
+        if (recebidos != esperados || resposta[0] != alto(id) || resposta[1] != baixo(id) ||
+            resposta[2] != 0 || resposta[3] != 0 || resposta[6] != baixo(servidor.unidade) ||
+            resposta[7] != funcao || resposta[8] != (registro ? 2 : 1) ||
+            esperados != (registro ? 11u : 10u))
+            return false;
+        lido = registro ? (long{resposta[9]} << 8) | resposta[10] : (resposta[9] & 1);
+        return true;
     }
 
     const Item* item(int32_t grupo, int32_t handle) const {
@@ -162,23 +224,8 @@ int32_t ReadOPCItem(int32_t handle, int32_t grupo, int32_t item, WTVariant* valo
     const Item* i = c ? c->item(grupo, item) : nullptr;
     if (!i || !c->liga())
         return 0;
-    const int endereco = i->endereco.endereco;
     long lido = 0;
-    int rc = -1;
-    if (i->endereco.bit()) {
-        uint8_t bit = 0;
-        rc = i->endereco.area == EnderecoItem::Area::Bobina
-                 ? modbus_read_bits(c->ctx, endereco, 1, &bit)
-                 : modbus_read_input_bits(c->ctx, endereco, 1, &bit);
-        lido = bit ? 1 : 0;
-    } else {
-        uint16_t registro = 0;
-        rc = i->endereco.area == EnderecoItem::Area::Holding
-                 ? modbus_read_registers(c->ctx, endereco, 1, &registro)
-                 : modbus_read_input_registers(c->ctx, endereco, 1, &registro);
-        lido = registro;
-    }
-    if (rc != 1) {
+    if (!c->leItem(i->endereco, lido)) {
         c->perde();
         return 0;
     }

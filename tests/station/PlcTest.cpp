@@ -145,6 +145,34 @@ TEST_F(ClienteTags, ReadsAndWritesTheRegistersItsItemsName) {
     EXPECT_EQ(BibliotecaOPC::chamadas(), chamadas);
 }
 
+TEST_F(ClienteTags, EveryKindOfItemIsReadAndAnExceptionAnswerIsAFailure) {
+    const quint16 porta = portaLivre();
+    plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null"), QStringLiteral("--delay"),
+                QStringLiteral("50")});
+    LigacaoOPC l;
+    ASSERT_TRUE(l.conecta(url(porta)));
+    const struct {
+        const char* nome;
+        int slot;
+    } itens[] = {{"CO5", 1}, {"DI3", 2}, {"IR7", 3}, {"HR300", 4}, {"IR500", 5}, {"CO5", 6}};
+    for (const auto& i : itens)
+        ASSERT_TRUE(l.adicionaItem(QString::fromLatin1(i.nome), i.slot)) << i.nome;
+
+    l.escreve(1, QStringLiteral("1"));
+    l.escreve(4, QStringLiteral("65535"));
+    const struct {
+        int slot;
+        bool lido;
+        const char* valor;
+    } leituras[] = {{1, true, "1"},     {2, true, "0"},  {3, true, "0"},
+                    {4, true, "65535"}, {5, false, "-"}, {6, true, "1"}};
+    for (const auto& c : leituras) {
+        QString valor = QStringLiteral("-");
+        EXPECT_EQ(l.le(c.slot, valor), c.lido) << c.slot; // a slow answer is still taken
+        EXPECT_EQ(valor, QLatin1String(c.valor)) << c.slot;
+    }
+}
+
 TEST_F(ClienteTags, FailuresAreResultsAndTheNextCallReconnects) {
     const quint16 porta = portaLivre();
     LigacaoOPC ausente;
