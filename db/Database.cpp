@@ -70,22 +70,21 @@ QString sqliteUser(const ConnectionSettings& s) {
     return user.toUpper();
 }
 
-// How far a commit waits for the disk (`wal`: the file's journal is WAL). Under WAL, NORMAL keeps
-// every commit against a crash or kill of the process and the files always consistent; what a power
-// loss can take is the last commits before it. FULL (ZENTA_SQLITE_SYNCHRONOUS=FULL) waits for the
-// disk on every commit, a few milliseconds each on a busy disk; it stays the default of a file
-// whose journal is not WAL (a folder where WAL cannot work), where NORMAL could corrupt it on a
-// power loss.
+// How far a commit waits for the disk (`wal`: the file's journal is WAL). FULL, the default,
+// waits on every commit, so a box answered "200" survives a power cut too. Under WAL an
+// installation may choose NORMAL (ZENTA_SQLITE_SYNCHRONOUS=NORMAL): every commit still survives
+// a crash or kill of the process, but a power cut can take the last commits before it. A file
+// whose journal is not WAL always keeps FULL or more, because NORMAL could corrupt it.
 QString sqliteSynchronous(bool wal) {
     const QString v = qEnvironmentVariable("ZENTA_SQLITE_SYNCHRONOUS").trimmed().toUpper();
     static const QStringList allowed{QStringLiteral("NORMAL"), QStringLiteral("FULL"),
                                      QStringLiteral("EXTRA")};
     if (v.isEmpty())
-        return wal ? QStringLiteral("NORMAL") : QStringLiteral("FULL");
+        return QStringLiteral("FULL");
     if (!allowed.contains(v))
         throw DbError(
             QStringLiteral("ZENTA_SQLITE_SYNCHRONOUS inválido: %1 (use NORMAL ou FULL).").arg(v));
-    return v;
+    return v == QLatin1String("NORMAL") && !wal ? QStringLiteral("FULL") : v;
 }
 
 void prepareSqlite(QSqlDatabase& db, const ConnectionSettings& s) {

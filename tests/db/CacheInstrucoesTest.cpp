@@ -138,8 +138,8 @@ TEST_P(CacheInstrucoes, StatementsOfAnEarlierSessionAreNeverReused) {
 
 ZENTA_ON_BOTH_ENGINES(CacheInstrucoes);
 
-// Under WAL a commit waits for the disk only at checkpoints, unless the installation asks for
-// every commit (ZENTA_SQLITE_SYNCHRONOUS=FULL).
+// A commit waits for the disk unless the installation lets WAL files wait only at checkpoints
+// (ZENTA_SQLITE_SYNCHRONOUS=NORMAL).
 TEST_P(CacheInstrucoes, SqliteFilesUnderWalWaitForTheDiskAsTheSettingSays) {
     if (engine() != Engine::SQLite)
         GTEST_SKIP() << "an SQLite setting";
@@ -148,16 +148,16 @@ TEST_P(CacheInstrucoes, SqliteFilesUnderWalWaitForTheDiskAsTheSettingSays) {
         q.exec(QStringLiteral("PRAGMA %1.synchronous").arg(QLatin1String(schema)));
         return q.next() ? q.value(0).toInt() : -1;
     };
-    EXPECT_EQ(sincronia(database(), "main"), 1); // NORMAL
-    EXPECT_EQ(sincronia(database(), "zenta_pcp"), 1);
+    EXPECT_EQ(sincronia(database(), "main"), 2); // FULL
+    EXPECT_EQ(sincronia(database(), "zenta_pcp"), 2);
 
-    qputenv("ZENTA_SQLITE_SYNCHRONOUS", "full");
+    qputenv("ZENTA_SQLITE_SYNCHRONOUS", "normal");
     {
-        QSqlDatabase plena = openConnection(settings(), QStringLiteral("sincronia-plena"));
-        EXPECT_EQ(sincronia(plena, "main"), 2);
-        EXPECT_EQ(sincronia(plena, "zenta_pcp"), 2);
-        plena.close();
+        QSqlDatabase normal = openConnection(settings(), QStringLiteral("sincronia-normal"));
+        EXPECT_EQ(sincronia(normal, "main"), 1);
+        EXPECT_EQ(sincronia(normal, "zenta_pcp"), 1);
+        normal.close();
     }
     qunsetenv("ZENTA_SQLITE_SYNCHRONOUS");
-    QSqlDatabase::removeDatabase(QStringLiteral("sincronia-plena"));
+    QSqlDatabase::removeDatabase(QStringLiteral("sincronia-normal"));
 }

@@ -13,9 +13,12 @@ QProcessEnvironment ambienteHost(const QString& senha, bool semTela) {
     env.insert(QStringLiteral("ZENTA_DB_PASSWORD"), senha);
     env.remove(QStringLiteral("ZENTA_DB_URL"));
     env.insert(QStringLiteral("ClientName"), QStringLiteral("ESTACAO-DEMO"));
-    // Under the sanitizers LeakSanitizer's own tracer sometimes crashes as the host exits
-    // while a worker thread is still ending, and turns the host's exit code into 1. These
-    // tests check that exit code; the leak check still runs in the tests' own processes.
+    // Under the sanitizers LeakSanitizer's tracer sometimes crashes as the host exits
+    // ("Tracer caught signal 11") and turns the host's exit code into 1. With log_threads on,
+    // every worker thread has ended by then; the tracer dies reading a stale dynamic-TLS entry
+    // of the main thread, a fault of the sanitizer runtime with the many libraries the host
+    // loads at run time. These tests check that exit code; the leak check still runs in the
+    // tests' own processes.
     const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
     if (!asan.isEmpty())
         env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
