@@ -79,8 +79,10 @@ QHash<QString, QString> criaConsultas() {
     // Records of a pre-label carry its box; the others only what the station knew.
     const QString tara = QStringLiteral(
         "case when nvl(pr.tara_producao, 0) = 0 then le.tara_total else pr.tara_producao end");
+    // The day as a range of times, not trunc(data_criacao): a range reads the date index, where
+    // trunc would read every record the table ever had.
     const QString filtro = QStringLiteral(
-        " and trunc(pa.data_criacao) = :data_criacao"
+        " and pa.data_criacao >= :data_criacao and pa.data_criacao < :data_seguinte"
         " and (:id_linha_producao = 0 or nvl(pa.id_linha_producao, 0) = :id_linha_producao)");
     auto mainTable = [&tara](const QString& condicao) {
         return QStringLiteral(

@@ -60,7 +60,8 @@ QList<GradeProducao::Linha> leRegistros(const GradeProducao::Leitura& leitura) {
     const bool completa = !leitura.desde;
     q.add(EstacaoProducao::consulta(completa ? QStringLiteral("MainTable")
                                              : QStringLiteral("MainTableNovos")));
-    q.bind(QStringLiteral("data_criacao"), leitura.data);
+    q.bind(QStringLiteral("data_criacao"), leitura.data.startOfDay());
+    q.bind(QStringLiteral("data_seguinte"), leitura.data.addDays(1).startOfDay());
     q.bind(QStringLiteral("id_linha_producao"), leitura.idLinha);
     if (!completa)
         q.bind(QStringLiteral("desde"), *leitura.desde);

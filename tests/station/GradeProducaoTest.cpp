@@ -84,6 +84,21 @@ TEST_P(Grade, AfterABoxOnlyTheRecordsTheGridLacksAreRead) {
     EXPECT_EQ(grade.registro(0).value("ID_PRODUCAO_AUTOMATICA").toLongLong(), kDoDia + 100);
 }
 
+TEST_P(Grade, TheDayRunsFromMidnightToMidnight) {
+    criaPlanta(portaLivre(), portaLivre());
+    const QDateTime meiaNoite = hoje.startOfDay();
+    const QDateTime amanha = hoje.addDays(1).startOfDay();
+    insereRegistros(1, 1, kLinhaTorfresma, meiaNoite.addMSecs(-1));
+    insereRegistros(2, 2, kLinhaTorfresma, meiaNoite);
+    insereRegistros(3, 3, kLinhaTorfresma, amanha.addMSecs(-1));
+    insereRegistros(4, 4, kLinhaTorfresma, amanha);
+    GradeProducao grade;
+    ASSERT_TRUE(atualiza(grade, kLinhaTorfresma));
+    ASSERT_EQ(grade.rowCount(), 2);
+    EXPECT_EQ(grade.registro(0).value("ID_PRODUCAO_AUTOMATICA").toLongLong(), 3);
+    EXPECT_EQ(grade.registro(1).value("ID_PRODUCAO_AUTOMATICA").toLongLong(), 2);
+}
+
 TEST_P(Grade, RefreshesAskedForDuringAReadBecomeOneRead) {
     criaPlanta(portaLivre(), portaLivre());
     insereRegistros(1, 500, kLinhaTorfresma, manha);
