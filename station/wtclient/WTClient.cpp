@@ -115,9 +115,16 @@ struct Conexao {
                                    prazo - std::chrono::steady_clock::now())
                                    .count();
             pollfd p{fd, POLLIN, 0};
-            if (resta <= 0 || poll(&p, 1, static_cast<int>(resta)) <= 0)
+            if (resta <= 0)
+                return false;
+            const int pronto = poll(&p, 1, static_cast<int>(resta));
+            if (pronto < 0 && errno == EINTR)
+                continue; // a signal is no fault of the link
+            if (pronto <= 0)
                 return false;
             const ssize_t n = recv(fd, resposta + recebidos, sizeof resposta - recebidos, 0);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
             if (n <= 0)
                 return false;
             recebidos += static_cast<std::size_t>(n);
