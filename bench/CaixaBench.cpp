@@ -11,8 +11,8 @@
 #include "plugin/RotinasBanco.h"
 #include "schema/Schema.h"
 #include "station/EstacaoProducao.h"
-#include "station/StringCaixa.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/StringCaixa.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,9 @@
 
 #include "DataModuleLibrary.h"
 #include "ErrorHandler.h"
+#include "JanelasRegistradas.h"
 #include "RelogioServidor.h"
 #include "RotinasBanco.h"
-#include "StationWindow.h"
-#include "forms/U_ProcessarContabilizacaoInconsistencia.h"
 #include "ui/F_Erro.h"
 
 #include <QApplication>
@@ -28,7 +27,7 @@ void LibraryInit() {
     if (DataModule_Library() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     F_Erro = new TF_Erro;
-    TF_Erro::setMostrarInconsistencias(MostrarInconsistenciasContabeis);
+    TF_Erro::setMostrarInconsistencias(inconsistenciasRegistradas());
     setDataModule_Library(new TDataModule_Library);
     // Until DBSync installs the error dialog, a fault of a window is shown as the
     // application's own would be.
@@ -79,6 +78,8 @@ void Ex_F_ProducaoAutomatizada(void* /*ignored*/, unsigned char flag) {
     moduloDados();
     // Freed on every way out of a modal run, a clock check that fails included.
     std::unique_ptr<QDialog> janela(criaJanelaProducao());
+    if (!janela)
+        throw std::runtime_error("Produção Automática: a janela da estação não foi registrada.");
     F_ProducaoAutomatizada = janela.get();
     if (flag == 0) {
         janela->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,8 +1,8 @@
 // The statement texts of the station window's queries. The reader thread copies the ones it
 // runs (CriaQuerys); every text goes through the dialect translation when it runs.
 
-#include "ConsultasCaixa.h"
 #include "EstacaoProducao.h"
+#include "station/caixa/ConsultasCaixa.h"
 
 #include <QHash>
 

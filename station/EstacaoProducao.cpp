@@ -1,10 +1,5 @@
 #include "EstacaoProducao.h"
 
-#include "ClienteOPC.h"
-#include "Codepage1252.h"
-#include "EsteiraAplipack.h"
-#include "EsteiraTorfresma.h"
-#include "EtiquetasEstacao.h"
 #include "GradeProducao.h"
 #include "ThreadLeitura.h"
 #include "db/ConnectionSettings.h"
@@ -12,6 +7,11 @@
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
+#include "station/caixa/EtiquetasEstacao.h"
+#include "station/esteira/Codepage1252.h"
+#include "station/esteira/EsteiraAplipack.h"
+#include "station/esteira/EsteiraTorfresma.h"
+#include "station/plc/ClienteOPC.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

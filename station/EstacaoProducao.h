@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CampoTroca.h"
-#include "FilaEsteira.h"
+#include "station/esteira/FilaEsteira.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "GradeProducao.h"
 
 #include "EstacaoProducao.h"
-#include "TextosErro.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

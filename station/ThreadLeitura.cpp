@@ -1,13 +1,13 @@
 #include "ThreadLeitura.h"
 
-#include "EsteiraTorfresma.h"
-#include "LeitorBalanca.h"
-#include "RegistroCaixa.h"
-#include "StringCaixa.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
+#include "station/caixa/RegistroCaixa.h"
+#include "station/caixa/StringCaixa.h"
+#include "station/esteira/EsteiraTorfresma.h"
+#include "station/leitor/LeitorBalanca.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

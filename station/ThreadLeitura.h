@@ -2,9 +2,9 @@
 
 #include "EstacaoProducao.h"
 #include "QuedaBanco.h"
-#include "TextosErro.h"
 #include "peripherals/Balanca.h"
 #include "peripherals/ParametrizacaoPeriferico.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QDate>
 #include <QHash>

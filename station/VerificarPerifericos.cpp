@@ -1,11 +1,11 @@
 // Opening the links of the line when the reader thread is built (UI thread).
 
-#include "LeitorBalanca.h"
 #include "ThreadLeitura.h"
 #include "db/Query.h"
 #include "peripherals/DataPacket.h"
 #include "peripherals/Rotinas.h"
 #include "plugin/RotinasBanco.h"
+#include "station/leitor/LeitorBalanca.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>

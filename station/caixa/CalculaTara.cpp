@@ -2,7 +2,7 @@
 // trolley and hook of a carcass.
 
 #include "PassosCaixa.h"
-#include "ThreadLeitura.h"
+#include "station/ThreadLeitura.h"
 
 namespace zenta {
 

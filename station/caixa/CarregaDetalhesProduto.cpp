@@ -2,9 +2,9 @@
 // and product details (order resolution, limits, dates, expiry, tare, piece control).
 
 #include "PassosCaixa.h"
-#include "ThreadLeitura.h"
 #include "db/DbError.h"
 #include "plugin/RotinasBanco.h"
+#include "station/ThreadLeitura.h"
 
 namespace zenta {
 

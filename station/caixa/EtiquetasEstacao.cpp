@@ -1,8 +1,8 @@
 #include "EtiquetasEstacao.h"
 
-#include "EstacaoProducao.h"
-#include "ThreadLeitura.h"
 #include "plugin/RotinasBanco.h"
+#include "station/EstacaoProducao.h"
+#include "station/ThreadLeitura.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,7 +2,7 @@
 // pieces against the raw material that entered the order.
 
 #include "PassosCaixa.h"
-#include "ThreadLeitura.h"
+#include "station/ThreadLeitura.h"
 
 namespace zenta {
 

@@ -1,9 +1,9 @@
 // Box step: the separation lot of the box's destination and the sample decision.
 
 #include "PassosCaixa.h"
-#include "ThreadLeitura.h"
 #include "db/Database.h"
 #include "plugin/RotinasBanco.h"
+#include "station/ThreadLeitura.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 
 #include "PassosCaixa.h"
 #include "StringCaixa.h"
-#include "ThreadLeitura.h"
+#include "station/ThreadLeitura.h"
 
 namespace zenta {
 

@@ -3,7 +3,7 @@
 #include "PassosCaixa.h"
 #include "RegistroCaixa.h"
 #include "StringCaixa.h"
-#include "ThreadLeitura.h"
+#include "station/ThreadLeitura.h"
 
 namespace zenta {
 

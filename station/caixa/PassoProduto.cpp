@@ -2,8 +2,8 @@
 
 #include "PassosCaixa.h"
 #include "StringCaixa.h"
-#include "ThreadLeitura.h"
 #include "db/DbError.h"
+#include "station/ThreadLeitura.h"
 
 namespace zenta {
 

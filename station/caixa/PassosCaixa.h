@@ -3,9 +3,9 @@
 // Small helpers shared by the box steps (station/Passo*.cpp, CarregaDetalhesProduto.cpp,
 // CalculaTara.cpp).
 
-#include "EstacaoProducao.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "station/EstacaoProducao.h"
 
 #include <QDate>
 #include <QString>

@@ -1,16 +1,16 @@
 #include "RegistroCaixa.h"
 
-#include "EstacaoProducao.h"
 #include "EtiquetasEstacao.h"
 #include "PassosCaixa.h"
 #include "TextosErro.h"
-#include "ThreadLeitura.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "labels/GeraEtiquetaTesteira.h"
 #include "labels/NumeroCaixa.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
+#include "station/EstacaoProducao.h"
+#include "station/ThreadLeitura.h"
 
 #include <QLoggingCategory>
 #include <cmath>

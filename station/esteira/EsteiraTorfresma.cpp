@@ -2,7 +2,7 @@
 
 #include "Codepage1252.h"
 #include "ConexaoEsteira.h"
-#include "TextosErro.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QHostInfo>
 #include <QLoggingCategory>

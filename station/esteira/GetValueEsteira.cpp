@@ -1,10 +1,10 @@
 // GetValue: the box string of the next box, from the line's conveyor or reader and scale.
 
 #include "EnquadradorEsteira.h"
-#include "StringCaixa.h"
-#include "ThreadLeitura.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "station/ThreadLeitura.h"
+#include "station/caixa/StringCaixa.h"
 
 namespace zenta {
 

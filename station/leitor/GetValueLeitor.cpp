@@ -2,9 +2,9 @@
 // the weight read from the scale during the line's weighing time.
 
 #include "LeitorBalanca.h"
-#include "ThreadLeitura.h"
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
+#include "station/ThreadLeitura.h"
 
 #include <QDateTime>
 #include <algorithm>

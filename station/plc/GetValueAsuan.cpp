@@ -3,11 +3,11 @@
 // data-ready flag, reads the box string from 32 character items and clears the flag.
 
 #include "ClienteOPC.h"
-#include "ThreadLeitura.h"
 #include "db/ConnectionSettings.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "plugin/ErrorHandler.h"
+#include "station/ThreadLeitura.h"
 
 #include <QSettings>
 #include <algorithm>

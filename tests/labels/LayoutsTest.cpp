@@ -21,6 +21,10 @@ struct CasoNumero {
     const char* esperado;
 };
 
+void PrintTo(const CasoNumero& caso, std::ostream* os) {
+    *os << caso.nome;
+}
+
 class NumeroCaixa : public ::testing::TestWithParam<CasoNumero> {};
 
 TEST_P(NumeroCaixa, FollowsThePictureAndTheFactoryCode) {
@@ -90,6 +94,10 @@ struct CasoColuna {
     TipoColunaLayout tipoColuna;
     const char* esperado;
 };
+
+void PrintTo(const CasoColuna& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class ExpressaoColuna : public ::testing::TestWithParam<CasoColuna> {};
 

@@ -7,8 +7,8 @@
 #include "labels/ValidarDadosEtiqueta.h"
 #include "schema/Schema.h"
 #include "station/EstacaoProducao.h"
-#include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/TextosErro.h"
 
 using namespace zenta;
 

@@ -5,10 +5,10 @@
 #include "PlantaCaixa.h"
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
-#include "station/ClienteOPC.h"
-#include "station/StringCaixa.h"
-#include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/StringCaixa.h"
+#include "station/caixa/TextosErro.h"
+#include "station/plc/ClienteOPC.h"
 
 #include <QTemporaryFile>
 

@@ -1,6 +1,6 @@
-#include "station/EnquadradorEsteira.h"
-#include "station/EsteiraTorfresma.h"
-#include "station/FilaEsteira.h"
+#include "station/esteira/EnquadradorEsteira.h"
+#include "station/esteira/EsteiraTorfresma.h"
+#include "station/esteira/FilaEsteira.h"
 
 #include <QStringList>
 

@@ -6,8 +6,8 @@
 #include "db/Database.h"
 #include "plugin/ErrorHandler.h"
 #include "station/EstacaoProducao.h"
-#include "station/StringCaixa.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/StringCaixa.h"
 
 #include <QCoreApplication>
 #include <cstdio>

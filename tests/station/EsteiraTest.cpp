@@ -1,10 +1,10 @@
 #include "EstacaoFixture.h"
 #include "db/DbError.h"
-#include "station/EnquadradorEsteira.h"
-#include "station/EsteiraAplipack.h"
-#include "station/EsteiraTorfresma.h"
-#include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/TextosErro.h"
+#include "station/esteira/EnquadradorEsteira.h"
+#include "station/esteira/EsteiraAplipack.h"
+#include "station/esteira/EsteiraTorfresma.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,7 +1,7 @@
 #include "station/GradeProducao.h"
 #include "EstacaoFixture.h"
 #include "db/Query.h"
-#include "station/TextosErro.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QDateTime>
 

@@ -1,12 +1,12 @@
 // Lines with a barcode reader and a scale, end to end: the reader and the scales are the
 // device simulators on pseudo-terminals and TCP; the box string lands in the station's record.
 
-#include "station/LeitorBalanca.h"
+#include "station/leitor/LeitorBalanca.h"
 #include "LinhaLeitor.h"
 #include "db/Query.h"
 #include "peripherals/Rotinas.h"
-#include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "PlantaCaixa.h"
 #include "db/Query.h"
-#include "station/TextosErro.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QLocale>
 

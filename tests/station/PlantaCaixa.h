@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EstacaoFixture.h"
-#include "station/StringCaixa.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/StringCaixa.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The tag client library and its addresses, against the PLC simulator over loopback.
 
-#include "station/ClienteOPC.h"
 #include "station/ThreadLeitura.h"
-#include "station/wtclient/EnderecoPLC.h"
+#include "station/plc/ClienteOPC.h"
+#include "station/plc/wtclient/EnderecoPLC.h"
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -26,6 +26,10 @@ struct CasoItem {
     EnderecoItem::Area area;
     int endereco;
 };
+
+void PrintTo(const CasoItem& caso, std::ostream* os) {
+    *os << caso.nome;
+}
 
 class NomeDeItem : public ::testing::TestWithParam<CasoItem> {};
 

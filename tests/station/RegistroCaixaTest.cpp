@@ -4,15 +4,15 @@
 // the line expects an answer. The box context of the resolution steps comes from a stand-in
 // step, so that registration is tested on its own; the last tests run every step.
 
-#include "station/RegistroCaixa.h"
+#include "station/caixa/RegistroCaixa.h"
 #include "ContextoCaixa.h"
 #include "ImpressoraSimulada.h"
 #include "LinhaLeitor.h"
 #include "PlantaCaixa.h"
-#include "station/EtiquetasEstacao.h"
-#include "station/StringCaixa.h"
-#include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/EtiquetasEstacao.h"
+#include "station/caixa/StringCaixa.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QDateTime>
 #include <QTemporaryFile>

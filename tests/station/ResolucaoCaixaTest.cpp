@@ -1,7 +1,7 @@
 #include "PlantaCaixa.h"
 #include "db/DbError.h"
-#include "station/PassosCaixa.h"
-#include "station/TextosErro.h"
+#include "station/caixa/PassosCaixa.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QLocale>
 

@@ -4,10 +4,10 @@
 // order item, line, net weight and dates of the box, read from its pre-label.
 
 #include "db/Query.h"
-#include "station/RegistroCaixa.h"
-#include "station/StringCaixa.h"
-#include "station/TextosErro.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/RegistroCaixa.h"
+#include "station/caixa/StringCaixa.h"
+#include "station/caixa/TextosErro.h"
 
 #include <QDateTime>
 

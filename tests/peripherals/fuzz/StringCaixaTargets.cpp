@@ -2,7 +2,7 @@
 
 #include "PeripheralsFuzz.h"
 
-#include "station/StringCaixa.h"
+#include "station/caixa/StringCaixa.h"
 
 namespace zenta::fuzz {
 
