@@ -85,7 +85,8 @@ EtiquetaRefeita RefazEtiquetaDaCaixa(const QString& numeroCaixa, const QSqlDatab
         caixa.bind(QStringLiteral("numero_caixa"), numeroCaixa);
         caixa.open();
         if (caixa.eof()) {
-            r.erro = tr("Caixa %1 não registrada").arg(numeroCaixa);
+            r.erro =
+                tr(QT_TRANSLATE_NOOP("RefazEtiqueta", "Caixa %1 não registrada")).arg(numeroCaixa);
             return r;
         }
         const QVariantMap dados = caixa.row();
@@ -99,11 +100,14 @@ EtiquetaRefeita RefazEtiquetaDaCaixa(const QString& numeroCaixa, const QSqlDatab
         layout.bind(QStringLiteral("id_layout_exp"), idLayout);
         layout.open();
         if (idLayout.isNull() || layout.eof()) {
-            r.erro = tr("Caixa %1 sem layout de etiqueta").arg(numeroCaixa);
+            r.erro = tr(QT_TRANSLATE_NOOP("RefazEtiqueta", "Caixa %1 sem layout de etiqueta"))
+                         .arg(numeroCaixa);
             return r;
         }
         if (layout.value(4).toInt() != 1) {
-            r.erro = tr("Layout de texto: só a etiqueta enviada por esta estação é mostrada");
+            r.erro = tr(QT_TRANSLATE_NOOP(
+                "RefazEtiqueta",
+                "Layout de texto: só a etiqueta enviada por esta estação é mostrada"));
             return r;
         }
         const QString res = resolucao.isEmpty() ? resolucaoDaEstacao(banco, empresa) : resolucao;
@@ -112,7 +116,9 @@ EtiquetaRefeita RefazEtiquetaDaCaixa(const QString& numeroCaixa, const QSqlDatab
         const QString sql = layout.value(0).toString();
         layout.close();
         if (modelo.trimmed().isEmpty() || sql.trimmed().isEmpty()) {
-            r.erro = tr("Layout de etiqueta sem ZPL ou sem comando SQL para esta resolução");
+            r.erro = tr(QT_TRANSLATE_NOOP(
+                "RefazEtiqueta",
+                "Layout de etiqueta sem ZPL ou sem comando SQL para esta resolução"));
             return r;
         }
         db::Query linhas(banco);
@@ -122,7 +128,9 @@ EtiquetaRefeita RefazEtiquetaDaCaixa(const QString& numeroCaixa, const QSqlDatab
         linhas.open();
         if (linhas.eof()) {
             r.erro =
-                tr("O comando SQL do layout não devolveu linha para a caixa %1").arg(numeroCaixa);
+                tr(QT_TRANSLATE_NOOP("RefazEtiqueta",
+                                     "O comando SQL do layout não devolveu linha para a caixa %1"))
+                    .arg(numeroCaixa);
             return r;
         }
         QList<QPair<QString, QVariant>> colunas;

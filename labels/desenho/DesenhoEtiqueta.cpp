@@ -291,7 +291,9 @@ Peca pecaMatriz(const zpl::CodigoBarras& c, const Modulos& m, int dpi) {
 Peca pecaCodigo(const zpl::CodigoBarras& c, int dpi, QStringList* avisos) {
     const Modulos m = codificar(c);
     if (m.vazio()) {
-        avisos->append(tr("Código de barras \"%1\" não desenhado: %2").arg(c.dados, m.erro));
+        avisos->append(
+            tr(QT_TRANSLATE_NOOP("DesenhoEtiqueta", "Código de barras \"%1\" não desenhado: %2"))
+                .arg(c.dados, m.erro));
         return pecaSemCodigo(c);
     }
     if (c.tipo == zpl::Simbologia::DataMatrix || c.tipo == zpl::Simbologia::QrCode)
@@ -353,7 +355,9 @@ Desenho DesenharEtiqueta(const zpl::EtiquetaZPL& etiqueta, int dpi) {
                      ? etiqueta.alturaPontos
                      : static_cast<int>(std::ceil(std::max(0.0, ocupado.bottom()))) + margem;
     if (largura > kMaxLado || altura > kMaxLado)
-        d.avisos.append(tr("Etiqueta maior que %1 pontos: desenhada em parte").arg(kMaxLado));
+        d.avisos.append(tr(QT_TRANSLATE_NOOP("DesenhoEtiqueta",
+                                             "Etiqueta maior que %1 pontos: desenhada em parte"))
+                            .arg(kMaxLado));
     largura = std::clamp(largura, 1, kMaxLado);
     altura = std::clamp(altura, 1, kMaxLado);
 

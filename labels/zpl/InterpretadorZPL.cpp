@@ -141,7 +141,7 @@ QList<EtiquetaZPL> Leitor::ler(const QString& zpl) {
     }
     if (m_atual) {
         fimDeCampo();
-        m_atual->avisos.append(tr("Etiqueta sem ^XZ no fim"));
+        m_atual->avisos.append(tr(QT_TRANSLATE_NOOP("LeitorZPL", "Etiqueta sem ^XZ no fim")));
         m_formatos.append(*m_atual);
         m_atual.reset();
     }
@@ -257,7 +257,8 @@ void Leitor::comando(const QString& nome, QChar fonte, const QString& parametros
         m_campo.codigo->modulo = inteiro(p, 1, m_modulo, 1, 100);
         m_campo.codigo->legenda = false;
         if (inteiro(p, 2, 200, 0, 200) != 200)
-            aviso(tr("^BX: só a qualidade 200 (ECC 200) é desenhada"));
+            aviso(tr(
+                QT_TRANSLATE_NOOP("LeitorZPL", "^BX: só a qualidade 200 (ECC 200) é desenhada")));
     } else if (nome == QLatin1String("^BQ")) {
         iniciaCodigo(Simbologia::QrCode, p);
         const int ampliacao = inteiro(p, 2, 0, 0, 100);
@@ -323,7 +324,8 @@ void Leitor::fimDeCampo() {
                 if (manual && !d.isEmpty())
                     d = d.mid(d[0].toUpper() == QLatin1Char('B') ? 5 : 1);
             } else {
-                aviso(tr("^BQ: dados sem o prefixo de correção (\"QA,\")"));
+                aviso(tr(QT_TRANSLATE_NOOP("LeitorZPL",
+                                           "^BQ: dados sem o prefixo de correção (\"QA,\")")));
             }
         } else if (c.tipo == Simbologia::Ean13) {
             QString digitos;
@@ -331,7 +333,7 @@ void Leitor::fimDeCampo() {
                 if (ch.isDigit())
                     digitos += ch;
             if (digitos.size() != d.size())
-                aviso(tr("^BE: só algarismos são codificados"));
+                aviso(tr(QT_TRANSLATE_NOOP("LeitorZPL", "^BE: só algarismos são codificados")));
             // Twelve digits; the printer computes the check digit itself.
             d = digitos.left(12).rightJustified(12, QLatin1Char('0'));
         }
@@ -385,7 +387,8 @@ int Leitor::inteiro(const QStringList& p, int i, int padrao, int minimo, int max
         return padrao;
     const std::optional<double> v = numero(t);
     if (!v) {
-        aviso(tr("Parâmetro \"%1\" não é um número; usado o padrão").arg(t));
+        aviso(tr(QT_TRANSLATE_NOOP("LeitorZPL", "Parâmetro \"%1\" não é um número; usado o padrão"))
+                  .arg(t));
         return padrao;
     }
     return static_cast<int>(
@@ -398,7 +401,8 @@ double Leitor::real(const QStringList& p, int i, double padrao, double minimo, d
         return padrao;
     const std::optional<double> v = numero(t);
     if (!v) {
-        aviso(tr("Parâmetro \"%1\" não é um número; usado o padrão").arg(t));
+        aviso(tr(QT_TRANSLATE_NOOP("LeitorZPL", "Parâmetro \"%1\" não é um número; usado o padrão"))
+                  .arg(t));
         return padrao;
     }
     return std::clamp(*v, minimo, maximo);
