@@ -15,7 +15,10 @@ namespace zenta::labels::desenho {
 
 namespace {
 
+// A 4 x 8 inch label at 600 dpi fits; a label beyond is drawn in part rather than taking
+// hundreds of megabytes of a station's memory.
 constexpr int kMaxLado = 6000;
+constexpr qint64 kMaxPontosImagem = 16'000'000;
 constexpr int kMaxFonte = 4000;
 
 QString tr(const char* texto) {
@@ -350,16 +353,19 @@ Desenho DesenharEtiqueta(const zpl::EtiquetaZPL& etiqueta, int dpi) {
     const int margem = dpi / 10;
     int largura = etiqueta.larguraPontos > 0
                       ? etiqueta.larguraPontos
-                      : static_cast<int>(std::ceil(std::max(0.0, ocupado.right()))) + margem;
+                      : static_cast<int>(std::clamp(std::ceil(ocupado.right()), 0.0, 1e6)) + margem;
     int altura = etiqueta.alturaPontos > 0
                      ? etiqueta.alturaPontos
-                     : static_cast<int>(std::ceil(std::max(0.0, ocupado.bottom()))) + margem;
-    if (largura > kMaxLado || altura > kMaxLado)
+                     : static_cast<int>(std::clamp(std::ceil(ocupado.bottom()), 0.0, 1e6)) + margem;
+    const bool grande = largura > kMaxLado || altura > kMaxLado ||
+                        static_cast<qint64>(largura) * altura > kMaxPontosImagem;
+    largura = std::clamp(largura, 1, kMaxLado);
+    altura = std::clamp(altura, 1,
+                        static_cast<int>(std::min<qint64>(kMaxLado, kMaxPontosImagem / largura)));
+    if (grande)
         d.avisos.append(tr(QT_TRANSLATE_NOOP("DesenhoEtiqueta",
                                              "Etiqueta maior que %1 pontos: desenhada em parte"))
                             .arg(kMaxLado));
-    largura = std::clamp(largura, 1, kMaxLado);
-    altura = std::clamp(altura, 1, kMaxLado);
 
     d.imagem = QImage(largura, altura, QImage::Format_RGB32);
     d.imagem.fill(Qt::white);

@@ -21,7 +21,8 @@ struct Desenho {
 };
 
 // The label at `dpi` (203, 300 or 600; other values are taken as 203). Its size is ^PW × ^LL,
-// or what its elements cover when the label does not say; at most 6000 × 6000 dots.
+// or what its elements cover when the label does not say; at most 6000 dots a side and
+// 16 million dots in all (a larger label is drawn in part, with a note).
 // Never throws.
 Desenho DesenharEtiqueta(const zpl::EtiquetaZPL& etiqueta, int dpi);
 

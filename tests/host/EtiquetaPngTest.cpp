@@ -45,10 +45,10 @@ TEST_P(ZentaHostEtiquetaPng, WritesTheBoxLabelWhoseBarcodeReadsTheBoxNumber) {
     const QImage imagem(png);
     ASSERT_FALSE(imagem.isNull());
     EXPECT_NEAR(imagem.dotsPerMeterX() * 0.0254, 203, 0.5);
-    const Saida lido =
-        roda(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png},
-             settings().password);
-    EXPECT_EQ(lido.texto.trimmed(), QStringLiteral("00000555"));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    EXPECT_EQ(zbar.readAllStandardOutput().trimmed().toStdString(), "00000555");
 
     const Saida nenhuma = roda(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
                                {QStringLiteral("--db"), url, QStringLiteral("--label-png"),

@@ -180,12 +180,25 @@ TEST(DesenhoEtiquetaLimites, UnencodableAndHugeLabelsStillDraw) {
         desenha("^XA^PW32000^LL32000^FO31000,31000^A0N,32000,32000^FDx^FS^XZ", 600);
     EXPECT_LE(enorme.imagem.width(), 6000);
     EXPECT_LE(enorme.imagem.height(), 6000);
+    EXPECT_LE(static_cast<qint64>(enorme.imagem.width()) * enorme.imagem.height(), 16'000'000);
     EXPECT_FALSE(enorme.avisos.isEmpty());
     // Sized by its elements when ^PW and ^LL are missing.
     const desenho::Desenho solto = desenha("^XA^FO100,100^GB50,50,50^FS^XZ", 203);
     EXPECT_GE(solto.imagem.width(), 150);
     EXPECT_GE(solto.imagem.height(), 150);
     EXPECT_LE(solto.imagem.width(), 150 + 203);
+}
+
+// A label cut anywhere (a printer job that stopped half-way) still draws.
+TEST(DesenhoEtiquetaLimites, EveryCutOfALabelDraws) {
+    const QString zpl = QStringLiteral(
+        "^XA^CI28^PW812^LL609^FO40,30^A0N,40,40^FDCarne^FS^FO40,90^FB300,2,0,C^FH^FDPe_C3_A7as "
+        "12 e mais^FS^FO30,140^GB700,3,3^FS^FO40,250^BY3^BCN,100,Y,N,N^FD0001234^FS^FT600,500"
+        "^BQN,2,5^FDQA,x^FS^FO400,300^BXN,6,200^FDy^FS^FO1,1^BEN,50^FD789^FS^FO2,2^B2R,40^FD12"
+        "^FS^FO5,5^FR^GB50,50,50^FS^XZ");
+    for (qsizetype n = 0; n <= zpl.size(); n += 3)
+        for (const zpl::EtiquetaZPL& e : zpl::InterpretarZPL(zpl.left(n)))
+            EXPECT_FALSE(desenho::DesenharEtiqueta(e, 300).imagem.isNull());
 }
 
 TEST(DesenhoEtiquetaLimites, ResolutionCodes) {
