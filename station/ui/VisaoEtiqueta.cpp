@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,12 +54,19 @@ VisaoEtiqueta::VisaoEtiqueta(QWidget* parent)
     layout->addWidget(m_texto, 1);
     layout->addWidget(m_notas);
 
-    // Labels are sent from label threads: the picture is made here, on the window's thread.
+    // Labels are sent from label threads: the picture is made here, on the window's thread,
+    // once for a burst of labels.
     connect(
         &labels::EtiquetasEnviadas::instancia(), &labels::EtiquetasEnviadas::enviada, this,
         [this] {
-            if (m_seguindo)
-                mostraUltima();
+            if (m_redesenhoPedido)
+                return;
+            m_redesenhoPedido = true;
+            QTimer::singleShot(0, this, [this] {
+                m_redesenhoPedido = false;
+                if (m_seguindo)
+                    mostraUltima();
+            });
         },
         Qt::QueuedConnection);
     retranslate();

@@ -56,6 +56,7 @@ private:
     QLabel* m_notas;
     QImage m_imagem;
     bool m_seguindo = true;
+    bool m_redesenhoPedido = false;
 };
 
 } // namespace zenta
