@@ -45,6 +45,9 @@ TEST(VisaoEtiqueta, FollowsTheLabelsSentAtThePrinterDots) {
     EXPECT_EQ(visao.imagem().size(), QSize(600, 300));
     EXPECT_TRUE(visao.titulo().contains(QLatin1String("300 dpi"))) << visao.titulo().toStdString();
     EXPECT_TRUE(visao.notas().contains(QLatin1String("^GF"))) << visao.notas().toStdString();
+    // ZENTA_ETIQUETAS_PNG=<folder> keeps a picture of the panel for a look.
+    if (const QString pasta = qEnvironmentVariable("ZENTA_ETIQUETAS_PNG"); !pasta.isEmpty())
+        visao.grab().save(pasta + QStringLiteral("/painel.png"));
 
     // A text layout shows as its text.
     enviaDeOutraThread(QStringLiteral("00000102"),
