@@ -5,6 +5,7 @@
 #include "AplicacaoHost.h"
 #include "ArquivoLog.h"
 #include "Automacao.h"
+#include "EtiquetaPng.h"
 #include "HostSession.h"
 #include "RelatorioPdf.h"
 #include "SinaisParada.h"
@@ -131,6 +132,12 @@ struct Opcoes {
         QStringLiteral("Write the error-code report to FILE (PDF) and quit; the logo comes "
                        "from the database when one is given."),
         QStringLiteral("FILE")};
+    QCommandLineOption labelPng{
+        QStringLiteral("label-png"),
+        QStringLiteral("--label-png BOX FILE: write the label of box BOX to FILE (PNG) at the "
+                       "station's printer resolution and quit: the label this process sent, "
+                       "else made again from the database. No display needed."),
+        QStringLiteral("BOX")};
 
     void adiciona(QCommandLineParser& parser) const {
         parser.setApplicationDescription(QStringLiteral(
@@ -141,7 +148,7 @@ struct Opcoes {
             "newer than this program."));
         parser.addHelpOption();
         parser.addOptions({db, user, company, language, modal, modeless, plugin, line, start,
-                           runFor, screenshot, report, log, reportPdf});
+                           runFor, screenshot, report, log, reportPdf, labelPng});
     }
 };
 
@@ -204,7 +211,8 @@ int main(int argc, char** argv) {
     }
     // The report goes to a file: no screen needed.
     for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).startsWith("--report-pdf") &&
+        if ((QByteArray(argv[i]).startsWith("--report-pdf") ||
+             QByteArray(argv[i]).startsWith("--label-png")) &&
             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!temTela(argc, argv))
@@ -215,7 +223,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     if (!parser.parse(QApplication::arguments()))
         return fail(parser.errorText(), Uso);
-    if (!parser.positionalArguments().isEmpty())
+    if (parser.isSet(o.labelPng) && parser.positionalArguments().size() != 1)
+        return fail(QStringLiteral("--label-png takes a box number and a file: --label-png BOX "
+                                   "FILE."),
+                    Uso);
+    if (!parser.isSet(o.labelPng) && !parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument %1 (see --help).")
                         .arg(parser.positionalArguments().first()),
                     Uso);
@@ -265,6 +277,26 @@ int main(int argc, char** argv) {
         const int codigo =
             zenta::host::gravaRelatorioErrosPdf(parser.value(o.reportPdf), db, company);
         db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kConnection);
+        return codigo;
+    }
+
+    if (parser.isSet(o.labelPng)) {
+        int codigo = 1;
+        try {
+            zenta::db::InstallationSettings installation = zenta::db::InstallationSettings::load();
+            if (parser.isSet(o.db))
+                installation.databaseUrl = parser.value(o.db);
+            if (installation.databaseUrl.isEmpty())
+                return fail(QStringLiteral("no database: give --db URL or set ZENTA_DB_URL."), Uso);
+            QSqlDatabase db = zenta::db::openConnection(installation.connection(), kConnection);
+            codigo = confereVersao(db, installation.connection().toUrl());
+            if (codigo == Ok)
+                codigo = zenta::host::gravaEtiquetaPng(
+                    parser.value(o.labelPng), parser.positionalArguments().first(), db, company);
+        } catch (const std::exception& e) {
+            codigo = fail(QString::fromUtf8(e.what()));
+        }
         QSqlDatabase::removeDatabase(kConnection);
         return codigo;
     }

@@ -1,5 +1,6 @@
 #include "EtiquetaZPL.h"
 
+#include "EtiquetasEnviadas.h"
 #include "Impressora.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -148,7 +149,7 @@ bool converte(const TParametrosEtiqueta& p, QVariant* saida) {
 
 bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
                          const QString& sqlSubstituta, const QString& resolucaoInformada,
-                         double idLayout) {
+                         double idLayout, const QString& numeroCaixa) {
     const QString id = textoId(idLayout);
     const QString resolucao =
         resolucaoInformada.isEmpty() ? resolucaoDaEstacao() : resolucaoInformada;
@@ -220,7 +221,10 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& po
     dados.close();
     for (const auto& linha : std::as_const(linhas)) {
         // A resolution without a template merges into nothing, and nothing is sent.
-        EnviarDadosImpressora(MesclaEtiqueta(modelo, linha), porta);
+        const QString texto = MesclaEtiqueta(modelo, linha);
+        EnviarDadosImpressora(texto, porta);
+        EtiquetasEnviadas::instancia().registra(
+            {numeroCaixa, texto, true, resolucao, QDateTime::currentDateTime()});
         SetarDataUtilizacaoLayout(QString::fromLatin1(db::kDataBase), idLayout);
     }
     return true;

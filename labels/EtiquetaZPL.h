@@ -55,8 +55,10 @@ QString MesclaEtiqueta(const QString& modelo, const QList<QPair<QString, QVarian
 // Binds the list to the layout's query, merges every row into the template of the
 // resolution and sends each label to `porta`, stamping the layout's last use per label.
 // `resolucao` empty: the station's setting ("1" when none). Every failure throws
-// std::runtime_error-derived errors whose message is the operator's text.
+// std::runtime_error-derived errors whose message is the operator's text. Each label sent is
+// kept, under `numeroCaixa`, for the screen (EtiquetasEnviadas).
 bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
-                         const QString& sqlSubstituta, const QString& resolucao, double idLayout);
+                         const QString& sqlSubstituta, const QString& resolucao, double idLayout,
+                         const QString& numeroCaixa = QString());
 
 } // namespace zenta::labels

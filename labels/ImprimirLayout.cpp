@@ -2,6 +2,7 @@
 // text layouts through a SELECT generated from their records and fields, written to a
 // temporary file that never outlives the call.
 
+#include "EtiquetasEnviadas.h"
 #include "GeraEtiquetaTesteira.h"
 #include "Impressora.h"
 #include "TextoLayout.h"
@@ -45,6 +46,17 @@ QString parteDeArquivo(const QString& numero) {
 }
 
 const QString kAbortada = QStringLiteral("Operação cancelada");
+
+QString textoDoArquivo(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A text layout that went out, kept for the screen.
+void registraTexto(const QString& numeroCaixa, const QString& texto) {
+    EtiquetasEnviadas::instancia().registra(
+        {numeroCaixa, texto, false, QString(), QDateTime::currentDateTime()});
+}
 
 } // namespace
 
@@ -166,7 +178,7 @@ bool TGeraEtiquetaTesteira::imprimeLayoutNovo(double id, const QString& sqlLayou
             }
         }
         return ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
-                                   QString(), id);
+                                   QString(), id, etiqueta.numeroCaixa);
     } catch (const std::exception& e) {
         mensagem(QString::fromUtf8(e.what()), 20);
         return false;
@@ -384,6 +396,7 @@ bool TGeraEtiquetaTesteira::imprimeLayoutTexto(double id, const CabecalhoLayout&
             if (Impressaodll) {
                 try {
                     EnviarDadosImpressora(unico, etiqueta.portaImpressora);
+                    registraTexto(etiqueta.numeroCaixa, unico);
                     resultado = true;
                 } catch (const std::exception&) {
                     resultado = false;
@@ -418,6 +431,8 @@ bool TGeraEtiquetaTesteira::imprimeLayoutTexto(double id, const CabecalhoLayout&
             if (falhaImpressao) {
                 resultado = false;
                 CancelarImpressao(QStringLiteral("04-Falha na impressão"));
+            } else {
+                registraTexto(etiqueta.numeroCaixa, textoDoArquivo(arquivo));
             }
         }
     } catch (...) {

@@ -628,4 +628,96 @@
         <translation>Page %1 of %2</translation>
     </message>
 </context>
+<context>
+    <name>LeitorZPL</name>
+    <message>
+        <source>Etiqueta sem ^XZ no fim</source>
+        <translation>Label without ^XZ at the end</translation>
+    </message>
+    <message>
+        <source>^BX: só a qualidade 200 (ECC 200) é desenhada</source>
+        <translation>^BX: only quality 200 (ECC 200) is drawn</translation>
+    </message>
+    <message>
+        <source>^BQ: dados sem o prefixo de correção ("QA,")</source>
+        <translation>^BQ: data without the error-correction prefix ("QA,")</translation>
+    </message>
+    <message>
+        <source>^BE: só algarismos são codificados</source>
+        <translation>^BE: only digits are encoded</translation>
+    </message>
+    <message>
+        <source>Parâmetro "%1" não é um número; usado o padrão</source>
+        <translation>Parameter "%1" is not a number; the default was used</translation>
+    </message>
+</context>
+<context>
+    <name>DesenhoEtiqueta</name>
+    <message>
+        <source>Código de barras "%1" não desenhado: %2</source>
+        <translation>Barcode "%1" not drawn: %2</translation>
+    </message>
+    <message>
+        <source>Etiqueta maior que %1 pontos: desenhada em parte</source>
+        <translation>Label larger than %1 dots: partly drawn</translation>
+    </message>
+    <message>
+        <source>Nenhum formato ^XA ... ^XZ na etiqueta</source>
+        <translation>No ^XA ... ^XZ format in the label</translation>
+    </message>
+</context>
+<context>
+    <name>RefazEtiqueta</name>
+    <message>
+        <source>Caixa %1 não registrada</source>
+        <translation>Box %1 is not registered</translation>
+    </message>
+    <message>
+        <source>Caixa %1 sem layout de etiqueta</source>
+        <translation>Box %1 has no label layout</translation>
+    </message>
+    <message>
+        <source>Layout de texto: só a etiqueta enviada por esta estação é mostrada</source>
+        <translation>Text layout: only the label this station sent is shown</translation>
+    </message>
+    <message>
+        <source>Layout de etiqueta sem ZPL ou sem comando SQL para esta resolução</source>
+        <translation>Label layout without ZPL or without an SQL command for this resolution</translation>
+    </message>
+    <message>
+        <source>O comando SQL do layout não devolveu linha para a caixa %1</source>
+        <translation>The layout's SQL command returned no row for box %1</translation>
+    </message>
+</context>
+<context>
+    <name>zenta::VisaoEtiqueta</name>
+    <message>
+        <source>Registro sem caixa: nenhuma etiqueta</source>
+        <translation>Record without a box: no label</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta enviada ainda</source>
+        <translation>No label sent yet</translation>
+    </message>
+    <message>
+        <source>Caixa %1 - layout de texto - %2</source>
+        <translation>Box %1 - text layout - %2</translation>
+    </message>
+    <message>
+        <source>Caixa %1 - %2 dpi - %3</source>
+        <translation>Box %1 - %2 dpi - %3</translation>
+    </message>
+    <message>
+        <source>Comandos não desenhados: %1</source>
+        <translation>Commands not drawn: %1</translation>
+    </message>
+    <message>
+        <source>Última</source>
+        <translation>Latest</translation>
+    </message>
+    <message>
+        <source>Mostrar a última etiqueta enviada</source>
+        <translation>Show the latest label sent</translation>
+    </message>
+</context>
 </TS>

@@ -628,4 +628,96 @@
         <translation>Página %1 de %2</translation>
     </message>
 </context>
+<context>
+    <name>LeitorZPL</name>
+    <message>
+        <source>Etiqueta sem ^XZ no fim</source>
+        <translation>Etiqueta sin ^XZ al final</translation>
+    </message>
+    <message>
+        <source>^BX: só a qualidade 200 (ECC 200) é desenhada</source>
+        <translation>^BX: solo se dibuja la calidad 200 (ECC 200)</translation>
+    </message>
+    <message>
+        <source>^BQ: dados sem o prefixo de correção ("QA,")</source>
+        <translation>^BQ: datos sin el prefijo de corrección ("QA,")</translation>
+    </message>
+    <message>
+        <source>^BE: só algarismos são codificados</source>
+        <translation>^BE: solo se codifican dígitos</translation>
+    </message>
+    <message>
+        <source>Parâmetro "%1" não é um número; usado o padrão</source>
+        <translation>El parámetro "%1" no es un número; se usó el valor predeterminado</translation>
+    </message>
+</context>
+<context>
+    <name>DesenhoEtiqueta</name>
+    <message>
+        <source>Código de barras "%1" não desenhado: %2</source>
+        <translation>Código de barras "%1" no dibujado: %2</translation>
+    </message>
+    <message>
+        <source>Etiqueta maior que %1 pontos: desenhada em parte</source>
+        <translation>Etiqueta mayor que %1 puntos: dibujada en parte</translation>
+    </message>
+    <message>
+        <source>Nenhum formato ^XA ... ^XZ na etiqueta</source>
+        <translation>Ningún formato ^XA ... ^XZ en la etiqueta</translation>
+    </message>
+</context>
+<context>
+    <name>RefazEtiqueta</name>
+    <message>
+        <source>Caixa %1 não registrada</source>
+        <translation>Caja %1 no registrada</translation>
+    </message>
+    <message>
+        <source>Caixa %1 sem layout de etiqueta</source>
+        <translation>Caja %1 sin diseño de etiqueta</translation>
+    </message>
+    <message>
+        <source>Layout de texto: só a etiqueta enviada por esta estação é mostrada</source>
+        <translation>Diseño de texto: solo se muestra la etiqueta enviada por esta estación</translation>
+    </message>
+    <message>
+        <source>Layout de etiqueta sem ZPL ou sem comando SQL para esta resolução</source>
+        <translation>Diseño de etiqueta sin ZPL o sin comando SQL para esta resolución</translation>
+    </message>
+    <message>
+        <source>O comando SQL do layout não devolveu linha para a caixa %1</source>
+        <translation>El comando SQL del diseño no devolvió ninguna fila para la caja %1</translation>
+    </message>
+</context>
+<context>
+    <name>zenta::VisaoEtiqueta</name>
+    <message>
+        <source>Registro sem caixa: nenhuma etiqueta</source>
+        <translation>Registro sin caja: ninguna etiqueta</translation>
+    </message>
+    <message>
+        <source>Nenhuma etiqueta enviada ainda</source>
+        <translation>Ninguna etiqueta enviada todavía</translation>
+    </message>
+    <message>
+        <source>Caixa %1 - layout de texto - %2</source>
+        <translation>Caja %1 - diseño de texto - %2</translation>
+    </message>
+    <message>
+        <source>Caixa %1 - %2 dpi - %3</source>
+        <translation>Caja %1 - %2 dpi - %3</translation>
+    </message>
+    <message>
+        <source>Comandos não desenhados: %1</source>
+        <translation>Comandos no dibujados: %1</translation>
+    </message>
+    <message>
+        <source>Última</source>
+        <translation>Última</translation>
+    </message>
+    <message>
+        <source>Mostrar a última etiqueta enviada</source>
+        <translation>Mostrar la última etiqueta enviada</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "forms/U_Preview.h"
 #include "plugin/RotinasBanco.h"
 
+#include "VisaoEtiqueta.h"
 #include "db/ConnectionSettings.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/ui/F_MensagemPadrao.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -99,7 +101,15 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(edtprogresso);
-    layout->addWidget(cxGrid1, 1);
+    // The label on screen sits beside the grid and follows its current row.
+    auto* gradeEtiqueta = new QSplitter(Qt::Horizontal, this);
+    gradeEtiqueta->addWidget(cxGrid1);
+    pnEtiqueta = new VisaoEtiqueta(gradeEtiqueta);
+    pnEtiqueta->acompanhaGrade(cxGrid1, m_estacao->grade());
+    gradeEtiqueta->addWidget(pnEtiqueta);
+    gradeEtiqueta->setStretchFactor(0, 3);
+    gradeEtiqueta->setStretchFactor(1, 1);
+    layout->addWidget(gradeEtiqueta, 1);
     layout->addWidget(pnlLog);
     layout->addWidget(pnLegenda);
 

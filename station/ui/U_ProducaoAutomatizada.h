@@ -18,6 +18,7 @@ class QToolButton;
 namespace zenta {
 
 class EstacaoProducao;
+class VisaoEtiqueta;
 
 // The operator's screen of one automated packing line: a view over the station object it
 // owns. The operator picks the line and the production date, starts and stops the station
@@ -42,6 +43,7 @@ public:
     QToolButton* btnatualizar;
     QToolButton* btnTabelaErros;
     QTableView* cxGrid1;
+    VisaoEtiqueta* pnEtiqueta; // the label last sent, or the selected row's
     QFrame* pnLegenda;
     QLabel* lblLegendas;
     QFrame* pnERROR_9999;

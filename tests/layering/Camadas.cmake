@@ -3,13 +3,16 @@
 set(widgets "#include <Q(tWidgets|Widget|Dialog|MessageBox|Application|MainWindow|Label|PushButton|TableView|LineEdit|PlainTextEdit|DateEdit|ComboBox|CheckBox|Menu|PrintPreviewWidget)>")
 set(passos "#include \"(station/caixa/)?(Passo[A-Za-z]*|RegistroCaixa|ConsultasCaixa|EtiquetasEstacao)\\.h\"")
 set(links "#include \"station/(esteira|leitor|plc)/")
+set(desenho "#include <Q(tGui|Painter|PainterPath|Image|Pixmap|Font|FontMetrics|FontMetricsF|Color|Transform)>")
 
 set(rules
   "db|peripherals|labels|plugin" "#include \"(station|forms)/"
   "db|peripherals|labels|report|station/caixa|station/esteira|station/leitor|station/plc" "${widgets}"
   "db|peripherals|labels|report|station/caixa|station/esteira|station/leitor|station/plc" "#include \"station/ui/"
   "station/caixa" "${links}"
-  "station/esteira|station/leitor|station/plc" "${passos}")
+  "station/esteira|station/leitor|station/plc" "${passos}"
+  "labels/zpl" "${desenho}"
+  "labels/zpl" "#include \"labels/desenho/")
 
 set(failures "")
 list(LENGTH rules n)
