@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
                            "descricao, tara_producao, codigo_material) VALUES (1, 100101, "
                            "'Picanha', 0.45, 1)"));
     executa(QStringLiteral("INSERT INTO zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, "
-                           "id_tabela_pcp, sequencial_produto, quantidade, "
+                           "id_tabela_pcp, sequencial_produto, quantidade_produzir, "
                            "tipo_unidade_medida, situacao) VALUES (1, 1, 1, 100000000, 'U', "
                            "'A')"));
     {

@@ -41,9 +41,10 @@ QString MontaNumeroCaixa(double sequencial, const QString& formato, const QVaria
     QString numero = FormataNumero(static_cast<qint64>(std::llround(sequencial)), picture);
     bool umEmpresa = false;
     if (imprimeEmpresa.toDouble(&umEmpresa) == 1 && umEmpresa) {
+        // A null code reads as "0" from some engines: it is no factory code.
         bool ok = false;
         const double fabrica = codigoFabrica.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        if (codigoFabrica.isNull() || !ok)
             return {};
         numero += FormataNumero(static_cast<qint64>(std::llround(fabrica)), QStringLiteral("000"));
     }

@@ -257,8 +257,9 @@ void ValidacaoEtiqueta::ordemGenerica() {
         q.add(QStringLiteral("SELECT /*PRG #8214*/ COUNT(1) quantidade,"));
         q.add(QStringLiteral("SUM(l.peso) peso,"));
         q.add(QStringLiteral("i.situacao,"));
-        q.add(QStringLiteral("i.quantidade + ((i.quantidade * nvl(i.tolerancia,0))/100) "
-                             "quantidade_produzir"));
+        q.add(QStringLiteral(
+            "i.quantidade_produzir + ((i.quantidade_produzir * nvl(i.tolerancia,0))/100) "
+            "quantidade_produzir"));
         q.add(QStringLiteral("FROM zenta_ven.produto p,"));
         q.add(QStringLiteral("zenta_pcp.lote_entrada l,"));
         q.add(QStringLiteral("zenta_pcp.item_tabela_pcp i"));
@@ -270,7 +271,7 @@ void ValidacaoEtiqueta::ordemGenerica() {
         q.add(QStringLiteral("AND l.id_item_tabela_pcp = :id_item_tabela_pcp"));
         q.add(QStringLiteral("AND i.id_item_tabela_pcp = :id_item_tabela_pcp"));
         q.add(QStringLiteral("GROUP BY i.situacao,"));
-        q.add(QStringLiteral("i.quantidade,"));
+        q.add(QStringLiteral("i.quantidade_produzir,"));
         q.add(QStringLiteral("i.tolerancia"));
         q.bind(QStringLiteral("id_tabela_pcp"), numeroOuNulo(e.idTabelaPcp));
         q.bind(QStringLiteral("codigo_produto"), codigoProduto(e.codigoProduto));

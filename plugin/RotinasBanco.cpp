@@ -53,7 +53,10 @@ QVariant RetornaValorCampo(const QString& Tabela, const QString& Campo, const QS
           QStringLiteral(" WHERE ") + CampoChave + QStringLiteral(" = :1"));
     if (!Condicao.isEmpty())
         q.add(QStringLiteral("AND (") + Condicao + QStringLiteral(")"));
-    q.bind(QStringLiteral("1"), Valor.toString());
+    // A value goes as untyped text, which the engine reads as the key's type; a null stays a
+    // null (an empty text is no number for a numeric key).
+    q.bind(QStringLiteral("1"),
+           Valor.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(Valor.toString()));
     q.open();
     return q.eof() ? QVariant() : q.value(0);
 }

@@ -22,15 +22,13 @@ namespace {
 // The longest text a record column takes.
 constexpr qsizetype kMaxTextoRegistro = 4000;
 
-// A text as a record column can hold it: cut to the column's size, and NUL characters (which a
-// conveyor may send, and PostgreSQL text cannot hold) shown as the replacement character.
-QString textoDoRegistro(const QString& texto) {
+} // namespace
+
+QString TThreadLeitura::textoDoRegistro(const QString& texto) {
     QString t = texto.left(kMaxTextoRegistro);
     t.replace(QChar(0), QChar(QChar::ReplacementCharacter));
     return t;
 }
-
-} // namespace
 
 QList<TThreadLeitura::Passo> TThreadLeitura::passosPadrao() {
     return {&TThreadLeitura::PassoProduto,

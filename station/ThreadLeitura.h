@@ -112,9 +112,10 @@ public:
     double vIdLoteSeparacao = 0;
     int vSequenciaEtiqueta = 0; // the box's sequence in its lot
     bool vLoteCheio = false;
-    int vQtdAmostras = 0;           // samples already selected in the lot
-    QList<int> vPosicoesAmostra;    // random sample positions of the current lot
-    std::mt19937 vGeradorAleatorio; // seeded when the thread starts
+    int vQtdAmostras = 0;             // samples already selected in the lot
+    QList<int> vPosicoesAmostra;      // random sample positions of the current lot
+    std::mt19937 vGeradorAleatorio;   // seeded when the thread starts
+    double vLoteSemColetaAvisado = 0; // the lot whose refused middle boxes the log named
     // Set by the registration step once the box is registered and its label requested.
     bool caixaRegistrada = false;
     // Said after vERRO in the cycle's error record (not in the conveyor's reply).
@@ -150,6 +151,10 @@ public:
     // The station's own steps in the cycle's order (what passosDaCaixa starts with): product,
     // pre-label, weight and pieces, details, checks, separation lot; registration follows.
     static QList<Passo> passosPadrao();
+    // A text as a record column can hold it: cut to the column's size, and NUL characters
+    // (which a conveyor may send, and PostgreSQL text cannot hold) shown as the replacement
+    // character.
+    static QString textoDoRegistro(const QString& texto);
     // Runs passosDaCaixa on FRetorno on the calling thread, each while vERRO is empty.
     void executaPassosDaCaixa();
 
@@ -160,6 +165,10 @@ public:
     void PassoDetalhes();      // operation, origin, storage location, CarregaDetalhesProduto
     void PassoConferencias();  // pieces, net and standard weight, remaining raw material
     void PassoLoteSeparacao(); // separation lot and sample
+    // The destination samples its lots without a random draw: a box no rule selects is
+    // refused (ERROR_0018), and the operator log says so once per lot.
+    bool semColetaAleatoria() const;
+    void recusaSemColetaAleatoria();
 
     void CarregaDetalhesProduto(const QString& codigoProduto);
     void BuscaOrdemProducao(const QString& codigoProduto);

@@ -597,6 +597,22 @@
         <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
         <translation>Could not list the boxes without a printed label: </translation>
     </message>
+    <message>
+        <source>O item do produto %1 na O.P %2 não tem layout de reprocesso (item_tabela_pcp.id_layout_exp_reprocesso)</source>
+        <translation>The item of product %1 in production order %2 has no reprocess layout (item_tabela_pcp.id_layout_exp_reprocesso)</translation>
+    </message>
+    <message>
+        <source>Caixa não registrada: a linha %1 não tem código de fábrica numérico (zenta_pcp.linha_producao.codigo_fabrica), que o número da caixa leva quando a empresa imprime o código (parametro_numero_etiqueta.imprime_empresa = 1)</source>
+        <translation>Box not registered: line %1 has no numeric factory code (zenta_pcp.linha_producao.codigo_fabrica), which the box number carries when the company prints it (parametro_numero_etiqueta.imprime_empresa = 1)</translation>
+    </message>
+    <message>
+        <source>Caixa não registrada: não foi possível numerar a caixa (zenta_pcp.parametro_numero_etiqueta da empresa, sequência zenta_pcp.sq_numero_caixa)</source>
+        <translation>Box not registered: the box could not be numbered (the company's zenta_pcp.parametro_numero_etiqueta, sequence zenta_pcp.sq_numero_caixa)</translation>
+    </message>
+    <message>
+        <source>Lote de separação %1: o destino %2 exige coleta de amostras sem coleta aleatória; toda caixa que não for amostra é recusada (ERROR_0018) e não é registrada. Revise a configuração de coleta do destino.</source>
+        <translation>Separation lot %1: destination %2 requires sampling without random sampling; every box that is not a sample is refused (ERROR_0018) and not registered. Review the destination's sampling settings.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>

@@ -597,6 +597,22 @@
         <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
         <translation>No fue posible listar las cajas sin etiqueta impresa: </translation>
     </message>
+    <message>
+        <source>O item do produto %1 na O.P %2 não tem layout de reprocesso (item_tabela_pcp.id_layout_exp_reprocesso)</source>
+        <translation>El ítem del producto %1 en la O.P %2 no tiene layout de reproceso (item_tabela_pcp.id_layout_exp_reprocesso)</translation>
+    </message>
+    <message>
+        <source>Caixa não registrada: a linha %1 não tem código de fábrica numérico (zenta_pcp.linha_producao.codigo_fabrica), que o número da caixa leva quando a empresa imprime o código (parametro_numero_etiqueta.imprime_empresa = 1)</source>
+        <translation>Caja no registrada: la línea %1 no tiene código de fábrica numérico (zenta_pcp.linha_producao.codigo_fabrica), que el número de la caja lleva cuando la empresa imprime el código (parametro_numero_etiqueta.imprime_empresa = 1)</translation>
+    </message>
+    <message>
+        <source>Caixa não registrada: não foi possível numerar a caixa (zenta_pcp.parametro_numero_etiqueta da empresa, sequência zenta_pcp.sq_numero_caixa)</source>
+        <translation>Caja no registrada: no fue posible numerar la caja (zenta_pcp.parametro_numero_etiqueta de la empresa, secuencia zenta_pcp.sq_numero_caixa)</translation>
+    </message>
+    <message>
+        <source>Lote de separação %1: o destino %2 exige coleta de amostras sem coleta aleatória; toda caixa que não for amostra é recusada (ERROR_0018) e não é registrada. Revise a configuração de coleta do destino.</source>
+        <translation>Lote de separación %1: el destino %2 exige recolección de muestras sin recolección aleatoria; toda caja que no sea muestra es rechazada (ERROR_0018) y no se registra. Revise la configuración de recolección del destino.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>

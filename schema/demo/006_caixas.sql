@@ -84,7 +84,7 @@ UPDATE zenta_pcp.parametros SET id_tabela_pcp = 1
 -- on line n): the default order has an item of every product for each line's process.
 INSERT INTO zenta_pcp.item_tabela_pcp
     (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
-     id_processo, id_ordem_venda, quantidade, tolerancia, tipo_unidade_medida,
+     id_processo, id_ordem_venda, quantidade_produzir, tolerancia, tipo_unidade_medida,
      qtd_minima_pecas, qtd_maxima_pecas, tara_embalagem, tara_ordem_producao,
      fator_rastreabilidade_desossa)
 SELECT 10 * p.id_processo + s.sequencial_produto, 1, s.sequencial_produto, 'A',
@@ -99,7 +99,7 @@ ON CONFLICT DO NOTHING;
 
 INSERT INTO zenta_pcp.item_tabela_pcp
     (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
-     id_processo, id_ordem_venda, quantidade, tolerancia, tipo_unidade_medida,
+     id_processo, id_ordem_venda, quantidade_produzir, tolerancia, tipo_unidade_medida,
      qtd_minima_pecas, qtd_maxima_pecas, fator_rastreabilidade_desossa)
 VALUES
     (101, 2, 1, 'A', 1, 1, 2, 2000, 5, 'P', 1, 20, 1),

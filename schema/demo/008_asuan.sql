@@ -25,7 +25,7 @@ ON CONFLICT DO NOTHING;
 -- The default order's items for the Asuan line's process, as for the other lines.
 INSERT INTO zenta_pcp.item_tabela_pcp
     (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
-     id_processo, id_ordem_venda, quantidade, tolerancia, tipo_unidade_medida,
+     id_processo, id_ordem_venda, quantidade_produzir, tolerancia, tipo_unidade_medida,
      qtd_minima_pecas, qtd_maxima_pecas, tara_embalagem, tara_ordem_producao,
      fator_rastreabilidade_desossa)
 SELECT 40 + s.sequencial_produto, 1, s.sequencial_produto, 'A', s.sequencial_produto, 4, 1,

@@ -79,12 +79,17 @@ void TThreadLeitura::PassoDetalhes() {
     if (almoxarifadoDaOrdem)
         codigo_almoxarifado = numero(ordemProducao, "CODIGO_ALMOXARIFADO");
 
-    // An order was found but the product has no details for the box's origin: nothing
-    // later could be computed, so the box ends as a fault that says why.
-    if (vERRO.isEmpty() && detalhesProduto.isEmpty())
+    // An order was found but the product has no details for the box's origin, or the order
+    // has no item of the product: nothing later could be computed, so the box ends as a
+    // fault that says why.
+    if (vERRO.isEmpty() && detalhesProduto.isEmpty()) {
+        if (ordemProducao.value(QStringLiteral("ID_ITEM_TABELA_PCP")).isNull())
+            throw db::DbError(QStringLiteral("A O.P %1 não tem item do produto %2.")
+                                  .arg(numero_op, FCodigoProduto));
         throw db::DbError(
             QStringLiteral("O produto %1 não tem detalhes para a origem \"%2\" na O.P %3.")
                 .arg(FCodigoProduto, Origem, numero_op));
+    }
 }
 
 void TThreadLeitura::CarregaDetalhesProduto(const QString& codigoProduto) {
@@ -111,7 +116,10 @@ void TThreadLeitura::CarregaDetalhesProduto(const QString& codigoProduto) {
            item.isNull() ? caixa::nuloNumerico() : QVariant(item.toDouble()));
     d.bind(QStringLiteral("CODIGO_PRODUTO"), caixa::numeroDaCaixa(codigoProduto, "produto"));
     d.bind(QStringLiteral("ORIGEM"), Origem);
-    detalhesProduto = caixa::primeiraLinha(d);
+    // An order without the product's item gives no details: the box is never registered
+    // without the item that limits it and counts it.
+    if (!item.isNull())
+        detalhesProduto = caixa::primeiraLinha(d);
     detalhesProdutoAberto = true;
     if (!detalhesProduto.isEmpty())
         detalhesProduto.insert(QStringLiteral("DATA_VALIDADE"),
@@ -198,6 +206,8 @@ void TThreadLeitura::CarregaDetalhesProduto(const QString& codigoProduto) {
             const Registro linha = caixa::primeiraLinha(destino);
             utilizaControlePC = !linha.isEmpty() && numero(linha, "UTILIZA_CONTROLE_PECA") == 1 &&
                                 numero(linhaProducao, "DESATIVAR_CONTROLE_PC_PRODUZ") == 0;
+        } catch (const db::ConnectionLost&) {
+            throw; // a lost server is an outage, not a destination without piece control
         } catch (const db::DbError&) {
             utilizaControlePC = false; // without the destination the pieces are not checked
         }
@@ -221,8 +231,12 @@ void TThreadLeitura::BuscaOrdemProducao(const QString& codigoProduto) {
     const bool semCodigo = codigoProduto.isEmpty() || FCodigoProduto.isEmpty();
     db::Query padrao;
     padrao.add(consulta(QStringLiteral("Q_OrdemProducaoDefault")));
-    padrao.bind(QStringLiteral("codigo_empresa"),
-                numero(estacao()->linhaAtual(), "CODIGO_EMPRESA"));
+    // The company of the selected line; "TODAS" stands for no line of its own, so there it is
+    // the company of the box's line.
+    const Registro selecionada = estacao()->linhaAtual();
+    padrao.bind(QStringLiteral("codigo_empresa"), numero(selecionada, "ID_LINHA_PRODUCAO") == 0
+                                                      ? vEmpresa
+                                                      : numero(selecionada, "CODIGO_EMPRESA"));
     padrao.bind(QStringLiteral("codigo_produto"),
                 semCodigo ? 0.0 : caixa::numeroDaCaixa(codigoProduto, "produto"));
     padrao.bind(QStringLiteral("data"), vDataProducaoBusca);

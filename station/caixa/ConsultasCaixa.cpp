@@ -55,8 +55,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                                 " and t.situacao = 'A' and i.situacao = 'A'") +
                  QLatin1String(kFiltroProcesso) + controleProducao(false, "'S'") +
                  QStringLiteral(" union all select ") + colunasPadrao + itemDoProduto +
-                 QStringLiteral(" where t.codigo_empresa = :codigo_empresa"
-                                " and t.id_linha_producao = :id_linha_producao"
+                 QStringLiteral(" where t.id_linha_producao = :id_linha_producao"
                                 " and trunc(t.data_programacao) = :data"
                                 " and (:codigo_produto = 0 or p.codigo_produto = :codigo_produto)"
                                 " and t.situacao = 'A' and i.situacao = 'A'") +
@@ -81,7 +80,9 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             QStringLiteral(" order by t.prioridade, i.prioridade_producao, 3, 1, 4"));
 
     // The orders of key 9 visible in the shift, each with the product's item that is not
-    // closed; a line that does not let the operator choose keeps only the first item.
+    // closed; a line that does not let the operator choose keeps only the first item. The
+    // rows with an item come first, so that the first row is the box's order and item
+    // whatever the engine does with nulls.
     c.insert(
         QStringLiteral("Q_OrdemProducao"),
         QStringLiteral("select /*PRG #8214*/ t.id_tabela_pcp, ") + numeroOp +
@@ -112,6 +113,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                 " left join zenta_pec.destino_abate da on da.id_destino_abate = "
                 "ov.id_destino_abate"
                 " where p.codigo_produto = :codigo_produto and i.situacao <> 'C'"
+                " and nvl(zenta_pcp.pkg_linha_producao.visualizaOpTurno(tt.id_tabela_pcp, "
+                "tt.id_linha_producao, 'I'), 1) = 1"
                 " and i.id_tabela_pcp in ") +
             QLatin1String(kOrdensChave9) +
             QStringLiteral(") it on it.id_tabela_pcp = t.id_tabela_pcp"
@@ -120,7 +123,9 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             QLatin1String(kOrdensChave9) +
             QStringLiteral(" and nvl(zenta_pcp.pkg_linha_producao.visualizaOpTurno("
                            "t.id_tabela_pcp, t.id_linha_producao, 'I'), 1) = 1"
-                           " order by t.prioridade, it.prioridade_producao, t.id_tabela_pcp"));
+                           " order by case when it.id_item_tabela_pcp is null then 1 else 0 "
+                           "end, t.prioridade, it.prioridade_producao, "
+                           "it.id_item_tabela_pcp, t.id_tabela_pcp"));
 
     // The product with the order item's details; the expiry date is worked out by the
     // thread from DATA_ETIQUETA / DATA_ABATE, CALCULA_VALIDADE_SOBRE and DIAS_VALIDADE.
@@ -134,7 +139,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             "nvl(op.origem, l.origem) origem, op.id_tabela_pcp, op.id_item_tabela_pcp, "
             "op.id_ordem_venda, op.data_producao, op.operacao, nvl(op.qtd_minima_pecas, 0) "
             "qtd_minima_pecas, nvl(op.qtd_maxima_pecas, 0) qtd_maxima_pecas, "
-            "op.quantidade * (1 + nvl(op.tolerancia, 0) / 100) quantidade_produzir, "
+            "op.quantidade_produzir * (1 + nvl(op.tolerancia, 0) / 100) quantidade_produzir, "
             "nvl(op.dias_validade, p.dias_validade) dias_validade, "
             "nvl(op.tipo_unidade_medida, nvl(p.tipo_unidade_medida, 'U')) tipo_unidade_medida, "
             "nvl(op.limite_minimo_peso, 0) limite_minimo_peso, nvl(op.limite_maximo_peso, 0) "
@@ -148,7 +153,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " join zenta_mat.material m on m.codigo_material = p.codigo_material"
             " left join zenta_ven.layout_exp le on le.id_layout_exp = m.id_layout_exp"
             " left join (select i.id_item_tabela_pcp, i.sequencial_produto, i.id_ordem_venda, "
-            "i.data_producao, i.qtd_minima_pecas, i.qtd_maxima_pecas, i.quantidade, "
+            "i.data_producao, i.qtd_minima_pecas, i.qtd_maxima_pecas, i.quantidade_produzir, "
             "i.tolerancia, i.dias_validade, i.tipo_unidade_medida, i.limite_minimo_peso, "
             "i.limite_maximo_peso, i.id_parametro_lote, i.id_idioma, "
             "nvl(i.data_etiqueta, t.data_etiqueta) data_etiqueta, i.data_abate, "
@@ -201,7 +206,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                  "da.coleta_primeira_caixa_lote, da.coleta_aleatoria_caixa_lote, "
                  "da.qtde_caixa_coleta_lote, da.coleta_ultima_caixa_lote, da.utiliza_coleta_lote, "
                  "da.controle_lote_por_op, t.id_familia, case when i.tipo_unidade_medida = 'P' "
-                 "then i.quantidade else i.quantidade * p.peso_liquido end quantidade_produzir, "
+                 "then i.quantidade_produzir else i.quantidade_produzir * p.peso_liquido end "
+                 "quantidade_produzir, "
                  "p.peso_liquido peso_liquido_produto"
                  " from zenta_pcp.item_tabela_pcp i"
                  " join zenta_pcp.tabela_pcp t on t.id_tabela_pcp = i.id_tabela_pcp"
@@ -232,8 +238,10 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                             " where pe.id_lote_separacao = :id_lote_separacao"
                             " and pe.amostra = 'S'"));
 
-    // Pre-labels of the day in their lots, newest lot and box first, with the lot's totals (a
-    // lot holds one product, so the totals need only that product's pre-labels).
+    // Pre-labels in the lots of the production day, newest lot and box first, with the lot's
+    // totals (a lot holds one product, so the totals need only that product's pre-labels).
+    // The lot's day, not the box's creation time: a night shift past midnight, or an item
+    // produced for another day, finds its lot's boxes as a day shift does.
     c.insert(
         QStringLiteral("Q_PreEtiqueta"),
         QStringLiteral(
@@ -267,7 +275,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " where (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
             " and (:ID_PRE_ETIQUETA = 0 or pe.id_pre_etiqueta = :ID_PRE_ETIQUETA)"
             " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP)"
-            " and trunc(pe.data_criacao) = :DATA_PRODUCAO"
+            " and ls.data_lote = :DATA_PRODUCAO"
             " order by ls.sequencia_lote desc, pe.sequencia_etiqueta desc"));
 
     // Orders of the line and day with an item of the product for the destination, whose last
@@ -278,8 +286,9 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             "select /*PRG #8214*/ t.id_tabela_pcp, t.id_tabela_pcp op, t.descricao, "
             "t.prioridade, h.data_fechamento, h.usuario_fechamento, h.data_encerramento, "
             "ZENTA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.situacao_tabela_pcp(t.id_tabela_pcp) "
-            "situacao_op, case when i.tipo_unidade_medida = 'P' then i.quantidade "
-            "else i.quantidade * p.peso_liquido end quantidade_produzir, da.programado_op, "
+            "situacao_op, case when i.tipo_unidade_medida = 'P' then i.quantidade_produzir "
+            "else i.quantidade_produzir * p.peso_liquido end quantidade_produzir, "
+            "da.programado_op, "
             "da.qtde_maxima_kg_lote, nvl(pl.peso_liquido, 0) peso_liquido, "
             "da.qtde_maxima_kg_lote - nvl(pl.peso_liquido, 0) restante"
             " from zenta_pcp.tabela_pcp t"

@@ -29,6 +29,27 @@ QList<int> TThreadLeitura::sorteiaPosicoesAmostra(int per, int caixas, int prime
     return posicoes;
 }
 
+bool TThreadLeitura::semColetaAleatoria() const {
+    return numero(destinoOP, "UTILIZA_COLETA_LOTE") == 1 &&
+           numero(destinoOP, "COLETA_ALEATORIA_CAIXA_LOTE") != 1;
+}
+
+void TThreadLeitura::recusaSemColetaAleatoria() {
+    erro(Erro::E0018);
+    // Such a destination registers no box between a lot's first and last: the plant hears
+    // of it once per lot, not once per box.
+    if (vLoteSemColetaAvisado == vIdLoteSeparacao)
+        return;
+    vLoteSemColetaAvisado = vIdLoteSeparacao;
+    Monitoragem(tr("Lote de separação %1: o destino %2 exige coleta de amostras sem coleta "
+                   "aleatória; toda caixa que não for amostra é recusada (ERROR_0018) e não é "
+                   "registrada. Revise a configuração de coleta do destino.")
+                    .arg(QString::number(vIdLoteSeparacao, 'f', 0),
+                         caixa::texto(destinoOP, "SIGLA").isEmpty()
+                             ? QString::number(numero(destinoOP, "ID_DESTINO_ABATE"), 'f', 0)
+                             : caixa::texto(destinoOP, "SIGLA")));
+}
+
 void TThreadLeitura::PassoLoteSeparacao() {
     const double sequencial = FSequencialProduto.toDouble();
     db::Query destino;
@@ -52,6 +73,30 @@ void TThreadLeitura::PassoLoteSeparacao() {
     }
     const QDate data = caixa::dia(data_producao);
     const QDateTime agora = DataHoraServidor();
+    const double idPreEtiqueta = FNumeroCaixa.trimmed().toDouble();
+
+    // A box read again (refused, resent, or a collected sample coming back) is already in
+    // its lot: it keeps its lot, sequence and weight, so the lot counts it once. Read after
+    // the lock, this also leaves the lot alone for a station that lost the race for the box.
+    {
+        db::Query q;
+        q.add(QStringLiteral("select /*PRG #8214*/ ls.id_lote_separacao, pe.sequencia_etiqueta, "
+                             "pe.amostra from zenta_pcp.pre_etiqueta pe "
+                             "join zenta_pcp.lote_separacao ls on ls.id_lote_separacao = "
+                             "pe.id_lote_separacao where pe.id_pre_etiqueta = :id_pre_etiqueta"));
+        q.bind(QStringLiteral("id_pre_etiqueta"), idPreEtiqueta);
+        const Registro jaNoLote = caixa::primeiraLinha(q);
+        if (!nulo(jaNoLote, "ID_LOTE_SEPARACAO")) {
+            vIdLoteSeparacao = numero(jaNoLote, "ID_LOTE_SEPARACAO");
+            vSequenciaEtiqueta = static_cast<int>(numero(jaNoLote, "SEQUENCIA_ETIQUETA"));
+            // A sample was decided and, as the box came this far, collected. Any other box
+            // had its decision too: where sampling has no random draw, a box that is not a
+            // sample was refused, and is refused again.
+            if (caixa::texto(jaNoLote, "AMOSTRA") != QLatin1String("S") && semColetaAleatoria())
+                recusaSemColetaAleatoria();
+            return;
+        }
+    }
 
     const auto abreLote = [&](double id) {
         db::Query q;
@@ -61,11 +106,11 @@ void TThreadLeitura::PassoLoteSeparacao() {
         q.bind(QStringLiteral("id_lote_separacao"), id);
         return caixa::primeiraLinha(q);
     };
-    const auto preEtiquetas = [&](double idPreEtiqueta, double idTabela) {
+    const auto preEtiquetas = [&](double idPre, double idTabela) {
         db::Query q;
         q.add(consulta(QStringLiteral("Q_PreEtiqueta")));
         q.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
-        q.bind(QStringLiteral("ID_PRE_ETIQUETA"), idPreEtiqueta);
+        q.bind(QStringLiteral("ID_PRE_ETIQUETA"), idPre);
         q.bind(QStringLiteral("ID_TABELA_PCP"), idTabela);
         q.bind(QStringLiteral("DATA_PRODUCAO"), data);
         return caixa::primeiraLinha(q);
@@ -186,11 +231,12 @@ void TThreadLeitura::PassoLoteSeparacao() {
         vIdLoteSeparacao = idLoteAtual;
         vSequenciaEtiqueta = ultimaSequencia + 1;
         vLoteCheio = vPesoLote + Peso_Gravar + vMediaPesoLiquido > limiteAtual;
-        // The box's weight is added in the statement itself; a lot once closed stays closed.
+        // The box's weight is added in the statement itself; a lot that takes a box is open
+        // unless the box fills it.
         db::Query soma;
         soma.add(QStringLiteral(
             "UPDATE /*PRG #8214*/ ZENTA_PCP.LOTE_SEPARACAO SET PESO_PRODUZIDO = "
-            "PESO_PRODUZIDO + :PESO, SITUACAO = CASE WHEN :CHEIO = 1 THEN 'F' ELSE SITUACAO END "
+            "PESO_PRODUZIDO + :PESO, SITUACAO = CASE WHEN :CHEIO = 1 THEN 'F' ELSE 'A' END "
             "WHERE ID_LOTE_SEPARACAO = :ID_LOTE_SEPARACAO"));
         soma.bind(QStringLiteral("PESO"), Peso_Gravar);
         soma.bind(QStringLiteral("CHEIO"), vLoteCheio ? 1 : 0);
@@ -199,7 +245,6 @@ void TThreadLeitura::PassoLoteSeparacao() {
     }
 
     // The box's pre-label: lot, sequence, weights and the sample decision.
-    const double idPreEtiqueta = FNumeroCaixa.trimmed().toDouble();
     const Registro atual = preEtiquetas(idPreEtiqueta, 0);
     QString amostra = QStringLiteral("N");
     double amostraAutomatica = numero(atual, "AMOSTRA_AUTOMATICA");
@@ -218,8 +263,8 @@ void TThreadLeitura::PassoLoteSeparacao() {
             ehAmostra = true;
         else if (completaOp)
             ehAmostra = true;
-        else if (numero(destinoOP, "COLETA_ALEATORIA_CAIXA_LOTE") != 1)
-            erro(Erro::E0018);
+        else if (semColetaAleatoria())
+            recusaSemColetaAleatoria();
         else
             ehAmostra = vPosicoesAmostra.contains(vSequenciaEtiqueta);
         if (ehAmostra) {
@@ -230,8 +275,9 @@ void TThreadLeitura::PassoLoteSeparacao() {
             erro(Erro::E0020);
         }
     }
-    const bool ultimaDoLote = numero(loteSeparacao, "TOTAL_AMOSTRAS") <= vQtdAmostras ||
-                              completaOp ||
+    // The lot's samples are all taken only where it has samples to take.
+    const double totalAmostras = numero(loteSeparacao, "TOTAL_AMOSTRAS");
+    const bool ultimaDoLote = (totalAmostras > 0 && totalAmostras <= vQtdAmostras) || completaOp ||
                               numero(atual, "TOTAL_PESO_LIQUIDO") + Peso_Gravar >
                                   numero(loteSeparacao, "PESO_LIMITE_LOTE");
 

@@ -22,6 +22,14 @@ namespace zenta {
 namespace {
 
 const QVariant kNumeroNulo{QMetaType::fromType<double>()};
+
+// The box's label has no layout to print with; the text says which.
+class SemLayout : public std::runtime_error {
+public:
+    explicit SemLayout(const QString& motivo)
+        : std::runtime_error(motivo.toStdString()), texto(motivo) {}
+    QString texto;
+};
 const QVariant kDataNula{QMetaType::fromType<QDateTime>()};
 
 QVariant numeroOuNulo(const QVariant& v) {
@@ -83,8 +91,8 @@ double gravaRegistroCaixa(TThreadLeitura& t, const QString& consulta, const QStr
     q.bind(QStringLiteral("id_lote_entrada"),
            idLoteEntrada > 0 ? QVariant(idLoteEntrada) : kNumeroNulo);
     q.bind(QStringLiteral("data_producao"), dataOuNula(t.data_producao));
-    q.bind(QStringLiteral("string_plc"), t.FRetorno.left(4000));
-    q.bind(QStringLiteral("mensagem_erro"), mensagem);
+    q.bind(QStringLiteral("string_plc"), TThreadLeitura::textoDoRegistro(t.FRetorno));
+    q.bind(QStringLiteral("mensagem_erro"), TThreadLeitura::textoDoRegistro(mensagem));
     q.bind(QStringLiteral("id_tabela_pcp"),
            t.numero_op.isEmpty() ? kNumeroNulo : QVariant(t.numero_op.toDouble()));
     q.exec();
@@ -129,6 +137,83 @@ bool preEtiquetaJaRegistrada(TThreadLeitura& t, const QString& numero) {
     return RecusaCaixaRegistrada(t, id);
 }
 
+// Locks the box's order item for this transaction and refuses the box when the item has
+// been closed since the box was resolved (ERROR_0016). Stations registering boxes of one item
+// count its boxes one after the other: the item closes on the box that reaches its quantity.
+bool itemFechado(TThreadLeitura& t) {
+    const QVariant item = numeroOuNulo(detalhe(t, "ID_ITEM_TABELA_PCP"));
+    if (item.isNull())
+        return false;
+    db::Query trava;
+    trava.add(QStringLiteral("update zenta_pcp.item_tabela_pcp set id_item_tabela_pcp = "
+                             "id_item_tabela_pcp where id_item_tabela_pcp = :id_item_tabela_pcp"));
+    trava.bind(QStringLiteral("id_item_tabela_pcp"), item);
+    trava.exec();
+    db::Query q;
+    q.add(QStringLiteral("select /*PRG #8214*/ i.situacao from zenta_pcp.item_tabela_pcp i "
+                         "where i.id_item_tabela_pcp = :id_item_tabela_pcp"));
+    q.bind(QStringLiteral("id_item_tabela_pcp"), item);
+    if (caixa::texto(caixa::primeiraLinha(q), "SITUACAO") != QLatin1String("C"))
+        return false;
+    t.erro(Erro::E0016);
+    return true;
+}
+
+// The lines whose boxes a station started on `idLinha` registers: that line, or on "TODAS"
+// (line 0) every line the window lists.
+QList<int> linhasDaEstacao(const TThreadLeitura& t, int idLinha) {
+    if (idLinha != 0)
+        return {idLinha};
+    QList<int> ids;
+    for (const Registro& l : t.estacao()->linhas()) {
+        const int id = l.value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
+        if (id != 0)
+            ids.append(id);
+    }
+    return ids;
+}
+
+// Inserts the stock entry of the box, as the window's Q_InsereLoteEntrada writes it.
+void insereLoteEntrada(TThreadLeitura& t, double idLoteEntrada, const QString& numeroCaixa) {
+    db::Query q;
+    q.add(QString::fromLatin1(kInsereLoteEntrada));
+    q.bind(QStringLiteral("id_lote_entrada"), idLoteEntrada);
+    q.bind(QStringLiteral("numero_caixa"), numeroCaixa);
+    q.bind(QStringLiteral("data_producao"), dataOuNula(t.data_producao));
+    q.bind(QStringLiteral("sequencial_produto"), t.FSequencialProduto.toDouble());
+    q.bind(QStringLiteral("peso"), t.Peso_Gravar);
+    q.bind(QStringLiteral("tipo_movimento"),
+           numeroOuNulo(t.estacao()->parametros().value(QStringLiteral("PRODUCAO"))));
+    q.bind(QStringLiteral("especie_movimento"), t.v_especieMovimento);
+    q.bind(QStringLiteral("data_validade"), dataOuNula(t.data_Validade));
+    q.bind(QStringLiteral("quantidade"), t.FPecas.toDouble());
+    q.bind(QStringLiteral("tipo_embalagem"), QStringLiteral("1"));
+    q.bind(QStringLiteral("tara_total"), t.p_tara);
+    q.bind(QStringLiteral("reprocessa"), t.reprocessa ? 1 : 0);
+    q.bind(QStringLiteral("reimpressao"), t.reimpressao ? 1 : 0);
+    q.bind(QStringLiteral("codigo_almoxarifado"), t.codigo_almoxarifado);
+    q.bind(QStringLiteral("tara_embalagem"), t.tara_embalagem);
+    q.bind(QStringLiteral("tara_caixa"), t.peso_embalagem_externa);
+    q.bind(QStringLiteral("data_etiqueta"), DataHoraServidor());
+    q.bind(QStringLiteral("id_idioma"), idiomaDaCaixa(t));
+    q.bind(QStringLiteral("data_impressa"), dataOuNula(t.data_impressa));
+    q.bind(QStringLiteral("sexo"), detalhe(t, "SEXO").isNull()
+                                       ? QVariant(QMetaType::fromType<QString>())
+                                       : QVariant(detalhe(t, "SEXO").toString()));
+    q.bind(QStringLiteral("origem"), t.Origem);
+    q.bind(QStringLiteral("nome_terminal"), t.estacao()->nomeEstacao());
+    q.bind(QStringLiteral("id_tabela_pcp"), ordemDaCaixa(t));
+    q.bind(QStringLiteral("id_item_tabela_pcp"), numeroOuNulo(detalhe(t, "ID_ITEM_TABELA_PCP")));
+    q.bind(QStringLiteral("id_parametro_lote"), t.parametro_lote);
+    q.bind(QStringLiteral("id_linha_producao"), t.vLinhaProducao);
+    q.bind(QStringLiteral("codigo_sif"), QString::number(t.estacao()->codigoSIF.load()));
+    q.bind(QStringLiteral("id_ordem_venda"), numeroOuNulo(detalhe(t, "ID_ORDEM_VENDA")));
+    q.bind(QStringLiteral("data_abate"), dataOuNula(t.data_abate));
+    q.bind(QStringLiteral("peso_padrao_real"), t.vPesoPadraoReal);
+    q.bind(QStringLiteral("id_processo"), t.vIdProcesso);
+    q.exec();
+}
+
 } // namespace
 
 double arredonda3(double x) {
@@ -143,9 +228,10 @@ void RegistraCaixa(TThreadLeitura& t) {
     double idLoteEntrada = 0;
     double idRegistro = 0;
     QString numeroCaixa;
+    bool semNumero = false;
     {
         db::Transaction tx;
-        if (preEtiquetaJaRegistrada(t, t.FNumeroCaixa))
+        if (preEtiquetaJaRegistrada(t, t.FNumeroCaixa) || itemFechado(t))
             return;
         db::Query seq;
         seq.add(
@@ -161,55 +247,60 @@ void RegistraCaixa(TThreadLeitura& t) {
         t.Monitoragem(QStringLiteral("Gerando Numero Caixa"));
         numeroCaixa = GeraNumeroCaixa(t);
         t.Monitoragem(QStringLiteral("Gerado Numero Caixa:") + numeroCaixa);
-
-        db::Query q;
-        q.add(QString::fromLatin1(kInsereLoteEntrada));
-        q.bind(QStringLiteral("id_lote_entrada"), idLoteEntrada);
-        q.bind(QStringLiteral("numero_caixa"), numeroCaixa);
-        q.bind(QStringLiteral("data_producao"), dataOuNula(t.data_producao));
-        q.bind(QStringLiteral("sequencial_produto"), t.FSequencialProduto.toDouble());
-        q.bind(QStringLiteral("peso"), t.Peso_Gravar);
-        q.bind(QStringLiteral("tipo_movimento"), numeroOuNulo(producao));
-        q.bind(QStringLiteral("especie_movimento"), t.v_especieMovimento);
-        q.bind(QStringLiteral("data_validade"), dataOuNula(t.data_Validade));
-        q.bind(QStringLiteral("quantidade"), t.FPecas.toDouble());
-        q.bind(QStringLiteral("tipo_embalagem"), QStringLiteral("1"));
-        q.bind(QStringLiteral("tara_total"), t.p_tara);
-        q.bind(QStringLiteral("reprocessa"), t.reprocessa ? 1 : 0);
-        q.bind(QStringLiteral("reimpressao"), t.reimpressao ? 1 : 0);
-        q.bind(QStringLiteral("codigo_almoxarifado"), t.codigo_almoxarifado);
-        q.bind(QStringLiteral("tara_embalagem"), t.tara_embalagem);
-        q.bind(QStringLiteral("tara_caixa"), t.peso_embalagem_externa);
-        q.bind(QStringLiteral("data_etiqueta"), DataHoraServidor());
-        q.bind(QStringLiteral("id_idioma"), idiomaDaCaixa(t));
-        q.bind(QStringLiteral("data_impressa"), dataOuNula(t.data_impressa));
-        q.bind(QStringLiteral("sexo"), detalhe(t, "SEXO").isNull()
-                                           ? QVariant(QMetaType::fromType<QString>())
-                                           : QVariant(detalhe(t, "SEXO").toString()));
-        q.bind(QStringLiteral("origem"), t.Origem);
-        q.bind(QStringLiteral("nome_terminal"), t.estacao()->nomeEstacao());
-        q.bind(QStringLiteral("id_tabela_pcp"), ordemDaCaixa(t));
-        q.bind(QStringLiteral("id_item_tabela_pcp"),
-               numeroOuNulo(detalhe(t, "ID_ITEM_TABELA_PCP")));
-        q.bind(QStringLiteral("id_parametro_lote"), t.parametro_lote);
-        q.bind(QStringLiteral("id_linha_producao"), t.vLinhaProducao);
-        q.bind(QStringLiteral("codigo_sif"), QString::number(t.estacao()->codigoSIF.load()));
-        q.bind(QStringLiteral("id_ordem_venda"), numeroOuNulo(detalhe(t, "ID_ORDEM_VENDA")));
-        q.bind(QStringLiteral("data_abate"), dataOuNula(t.data_abate));
-        q.bind(QStringLiteral("peso_padrao_real"), t.vPesoPadraoReal);
-        q.bind(QStringLiteral("id_processo"), t.vIdProcesso);
-        q.exec();
-
-        VerificaQuantidadeProduzida(t);
-        idRegistro = gravaRegistroCaixa(t, QStringLiteral("Q_InsereRegistroCaixa"),
-                                        QStringLiteral("Gerado Lote Entrada"), idLoteEntrada);
-        tx.commit();
+        // A box without a number is not registered: the transaction is dropped (a failed
+        // numbering statement may have left it aborted) and the box refused after it.
+        semNumero = numeroCaixa.isEmpty();
+        if (!semNumero) {
+            insereLoteEntrada(t, idLoteEntrada, numeroCaixa);
+            VerificaQuantidadeProduzida(t);
+            idRegistro = gravaRegistroCaixa(t, QStringLiteral("Q_InsereRegistroCaixa"),
+                                            QStringLiteral("Gerado Lote Entrada"), idLoteEntrada);
+            tx.commit();
+        }
+    }
+    if (semNumero) {
+        RecusaCaixaSemNumero(t);
+        return;
     }
     // Only a committed box is the cycle's: an error after this point records it.
     t.vIdLoteEntrada = idLoteEntrada;
     t.caixaRegistrada = true;
     if (GeraEtiqueta(t, 1, numeroCaixa))
         marcaEtiquetaImpressa(t, idRegistro);
+}
+
+void RecusaCaixaSemNumero(TThreadLeitura& t) {
+    t.erro(Erro::E9999);
+    // Which setting is missing: the factory code the company's box number carries, or the
+    // numbering itself.
+    QString motivo;
+    try {
+        db::Query q;
+        q.add(QStringLiteral("select /*PRG #8214*/ lp.codigo_fabrica, pn.imprime_empresa from "
+                             "zenta_pcp.linha_producao lp left join "
+                             "zenta_pcp.parametro_numero_etiqueta pn on pn.codigo_empresa = "
+                             "lp.codigo_empresa where lp.id_linha_producao = :id_linha_producao"));
+        q.bind(QStringLiteral("id_linha_producao"), t.vLinhaProducao);
+        const Registro linha = caixa::primeiraLinha(q);
+        bool numerico = false;
+        caixa::texto(linha, "CODIGO_FABRICA").trimmed().toDouble(&numerico);
+        if (caixa::numero(linha, "IMPRIME_EMPRESA") == 1 &&
+            (caixa::nulo(linha, "CODIGO_FABRICA") || !numerico))
+            motivo = TThreadLeitura::tr(
+                         "Caixa não registrada: a linha %1 não tem código de fábrica numérico "
+                         "(zenta_pcp.linha_producao.codigo_fabrica), que o número da caixa leva "
+                         "quando a empresa imprime o código (parametro_numero_etiqueta."
+                         "imprime_empresa = 1)")
+                         .arg(t.vLinhaProducao);
+    } catch (...) {
+        // The general text below says where to look.
+    }
+    if (motivo.isEmpty())
+        motivo = TThreadLeitura::tr("Caixa não registrada: não foi possível numerar a caixa "
+                                    "(zenta_pcp.parametro_numero_etiqueta da empresa, sequência "
+                                    "zenta_pcp.sq_numero_caixa)");
+    t.complementoErro = motivo;
+    t.Monitoragem(t.vERRO + QStringLiteral(" - ") + motivo);
 }
 
 bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta) {
@@ -239,14 +330,22 @@ void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha) {
     // A day of unprinted labels is a printer down for a day: the line names the first ones.
     constexpr int kListadas = 50;
     try {
+        const QList<int> ids = linhasDaEstacao(t, idLinha);
+        if (ids.isEmpty())
+            return;
+        QStringList marcadores;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            marcadores << QStringLiteral(":l%1").arg(i);
         db::Query q;
         q.add(QStringLiteral(
-            "select /*PRG #8214*/ le.numero_caixa, pa.id_pre_etiqueta from "
-            "zenta_pcp.producao_automatica pa left join zenta_pcp.lote_entrada le on "
-            "le.id_lote_entrada = pa.id_lote_entrada where pa.id_linha_producao = "
-            ":id_linha_producao and pa.etiqueta_impressa = 0 and pa.data_criacao >= :desde "
-            "order by pa.data_criacao"));
-        q.bind(QStringLiteral("id_linha_producao"), idLinha);
+                  "select /*PRG #8214*/ le.numero_caixa, pa.id_pre_etiqueta from "
+                  "zenta_pcp.producao_automatica pa left join zenta_pcp.lote_entrada le on "
+                  "le.id_lote_entrada = pa.id_lote_entrada where pa.id_linha_producao in (%1) "
+                  "and pa.etiqueta_impressa = 0 and pa.data_criacao >= :desde "
+                  "order by pa.data_criacao")
+                  .arg(marcadores.join(QStringLiteral(", "))));
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            q.bind(QStringLiteral("l%1").arg(i), ids[i]);
         q.bind(QStringLiteral("desde"), DataHoraServidor().addDays(-1));
         q.open();
         QStringList caixas;
@@ -282,7 +381,7 @@ void VerificaQuantidadeProduzida(TThreadLeitura& t) {
     const QVariant item = detalhe(t, "ID_ITEM_TABELA_PCP");
     db::Query q;
     q.add(QStringLiteral(
-        "select /*PRG# 4902*/ nvl(i.quantidade, 0) quantidade_produzir, "
+        "select /*PRG# 4902*/ nvl(i.quantidade_produzir, 0) quantidade_produzir, "
         "nvl(i.tipo_unidade_medida, 'U') tipo_unidade_medida, "
         "(select count(*) from zenta_pcp.lote_entrada le where le.id_item_tabela_pcp = "
         "i.id_item_tabela_pcp and le.producao = 1) caixas, "
@@ -399,6 +498,7 @@ bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaix
     if (t.FCodigoProduto.trimmed().isEmpty())
         return false;
     bool impressa = false;
+    QString motivo;
     try {
         const labels::TEtiqueta etq = MontaEtiqueta(t, qtdEtiquetas, numeroCaixa);
         t.Monitoragem(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
@@ -407,13 +507,21 @@ bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaix
         t.estacao()->etiquetas().espera(*processo);
         // A label that never reached a printer is no printed label.
         impressa = processo->falhas() == 0;
+    } catch (const SemLayout& e) {
+        motivo = e.texto;
     } catch (...) {
         impressa = false;
     }
     if (impressa)
         return true;
     t.erro(Erro::E9992);
-    gravaRegistroCaixa(t, QStringLiteral("Q_InsereProducao_Automatica"), t.vERRO, t.vIdLoteEntrada);
+    if (!motivo.isEmpty()) {
+        t.complementoErro = motivo;
+        t.Monitoragem(t.vERRO + QStringLiteral(" - ") + motivo);
+    }
+    gravaRegistroCaixa(t, QStringLiteral("Q_InsereProducao_Automatica"),
+                       motivo.isEmpty() ? t.vERRO : t.vERRO + QStringLiteral(" - ") + motivo,
+                       t.vIdLoteEntrada);
     return false;
 }
 
@@ -441,6 +549,13 @@ double BuscaLayout(TThreadLeitura& t) {
         q.open();
         if (!q.eof())
             return q.value(QStringLiteral("ID_LAYOUT_EXP")).toDouble();
+        // A reprocessed box never goes out on the normal layout in place of the reprocess one.
+        if (reprocesso)
+            throw SemLayout(
+                TThreadLeitura::tr("O item do produto %1 na O.P %2 não tem layout de reprocesso "
+                                   "(item_tabela_pcp.id_layout_exp_reprocesso)")
+                    .arg(detalhe(t, "CODIGO_PRODUTO").toString(),
+                         QString::number(ordemDaCaixa(t).toDouble(), 'f', 0)));
     }
     db::Query q;
     q.add(QStringLiteral("select /*PRG #8214*/ m.id_layout_exp, le.id_idioma, le.ativo from "

@@ -12,16 +12,21 @@ namespace zenta {
 class TThreadLeitura;
 
 // The step. The stock entry, the order-item closing and the record commit together, after
-// the pre-label has been locked and found without a registered box (else ERROR_0005); the
-// label is requested after the commit. The record says the label is not printed until the
+// the pre-label has been locked and found without a registered box (else ERROR_0005) and the
+// order item locked and found open (else ERROR_0016); the label is requested after the
+// commit. The record says the label is not printed until the
 // label job reports it printed. A box whose product was not resolved is left alone.
 void RegistraCaixa(TThreadLeitura& t);
 
+// Refuses a box the station could not number (ERROR_9999): the record and the operator log
+// name the missing setting. Nothing of the box is registered.
+void RecusaCaixaSemNumero(TThreadLeitura& t);
 // ERROR_0005 when the pre-label already has a registered box; when that box's label never
 // printed, the operator log and the error record say so (the reply stays ERROR_0005).
 bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta);
-// Lists in the operator log the boxes of line `idLinha` registered in the last 24 hours
-// whose label never printed. A failure to read them is logged too.
+// Lists in the operator log the boxes of line `idLinha` (on "TODAS", line 0: of every line
+// the station lists) registered in the last 24 hours whose label never printed. A failure to
+// read them is logged too.
 void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha);
 
 // The box number of the box's line; empty when the numbering parameters are missing or not
@@ -36,7 +41,8 @@ labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QStri
 // when no label was printed.
 bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
 // The label layout of the box: the order item's, else the product material's (0 when
-// inactive).
+// inactive). A reprocessed box whose item has no reprocess layout has none: it throws, and
+// GeraEtiqueta reports the label failure with that reason.
 double BuscaLayout(TThreadLeitura& t);
 
 // x rounded to 3 decimals, halves away from zero.

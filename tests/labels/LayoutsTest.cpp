@@ -36,15 +36,17 @@ TEST_P(NumeroCaixa, FollowsThePictureAndTheFactoryCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, NumeroCaixa,
-    ::testing::Values(CasoNumero{"EmptyPictureWithFactory", 42, "", 1, QStringLiteral("7"),
-                                 "00000042007"},
-                      CasoNumero{"TenDigitsWithoutFactory", 42, "0000000000", 0,
-                                 QStringLiteral("7"), "0000000042"},
-                      CasoNumero{"OptionalDigits", 42, "#####0", 0, QVariant(), "42"},
-                      CasoNumero{"LiteralsKept", 42, "CX-0000", 0, QVariant(), "CX-0042"},
-                      CasoNumero{"WiderThanPicture", 123456, "000", 0, QVariant(), "123456"},
-                      CasoNumero{"FactoryNotANumber", 42, "", 1, QStringLiteral("A1"), ""},
-                      CasoNumero{"FactoryFlagAsText", 5, "00", QStringLiteral("1"), 12, "05012"}),
+    ::testing::Values(
+        CasoNumero{"EmptyPictureWithFactory", 42, "", 1, QStringLiteral("7"), "00000042007"},
+        CasoNumero{"TenDigitsWithoutFactory", 42, "0000000000", 0, QStringLiteral("7"),
+                   "0000000042"},
+        CasoNumero{"OptionalDigits", 42, "#####0", 0, QVariant(), "42"},
+        CasoNumero{"LiteralsKept", 42, "CX-0000", 0, QVariant(), "CX-0042"},
+        CasoNumero{"WiderThanPicture", 123456, "000", 0, QVariant(), "123456"},
+        CasoNumero{"FactoryNotANumber", 42, "", 1, QStringLiteral("A1"), ""},
+        // PostgreSQL reads a null numeric code as a null double ("0" as text).
+        CasoNumero{"NullNumericFactory", 42, "", 1, QVariant(QMetaType::fromType<double>()), ""},
+        CasoNumero{"FactoryFlagAsText", 5, "00", QStringLiteral("1"), 12, "05012"}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST(Mescla, PresenceIsCaseSensitiveReplacementIsNot) {

@@ -61,7 +61,8 @@ protected:
                  "CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA, ID_GRUPO, CODIGO_MATERIAL) VALUES "
                  "(1, 1001, 'Picanha', 10, 'KG', 1, 1)",
                  "INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
-                 "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE, TOLERANCIA, QUANTIDADE_PRODUZIDA) "
+                 "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE_PRODUZIR, TOLERANCIA, "
+                 "QUANTIDADE_PRODUZIDA) "
                  "VALUES (11, 1, 1, 'A', 100, 0, 0)",
                  "INSERT INTO ZENTA_PCP.PARAMETRO_LOTE (ID_PARAMETRO_LOTE, NUMERO_LOTE) VALUES "
                  "(1, '55')",
@@ -455,8 +456,9 @@ TEST_P(ChecagemEtiqueta, TheTracedOriginsBalanceIsReadFromItsBoxes) {
 // A generic order's item closes once the label would take it past its quantity (tolerance
 // included): up to the quantity exactly it stays open.
 TEST_P(ChecagemEtiqueta, AGenericOrdersItemClosesOnlyPastItsQuantity) {
-    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE = 20, TOLERANCIA = "
-                           "10"));
+    executa(QStringLiteral(
+        "UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 20, TOLERANCIA = "
+        "10"));
     executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, "
                            "SEQUENCIAL_PRODUTO, PESO, ID_TABELA_PCP, ID_ITEM_TABELA_PCP) VALUES "
                            "(1, 1, 4.4, 1, 11), (2, 1, 5.1, 1, 11)"));
@@ -470,17 +472,19 @@ TEST_P(ChecagemEtiqueta, AGenericOrdersItemClosesOnlyPastItsQuantity) {
     EXPECT_EQ(situacaoDoItem(), QStringLiteral("C"));
 
     // Counted in boxes: two boxes so far, 2.2 to produce.
-    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', QUANTIDADE = 2"));
+    executa(QStringLiteral(
+        "UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', QUANTIDADE_PRODUZIR = 2"));
     e.unidadeMedidaProduto = QStringLiteral("U");
     EXPECT_TRUE(valida(e).passou);
     EXPECT_EQ(situacaoDoItem(), QStringLiteral("C"));
-    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', QUANTIDADE = 3, "
-                           "TOLERANCIA = 0"));
+    executa(QStringLiteral(
+        "UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', QUANTIDADE_PRODUZIR = 3, "
+        "TOLERANCIA = 0"));
     EXPECT_TRUE(valida(e).passou);
     EXPECT_EQ(situacaoDoItem(), QStringLiteral("A"));
 
     // Sums of decimals are compared to the gram: 0.1 + 0.2 uses up 0.3 exactly.
-    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE = 0.3"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 0.3"));
     executa(QStringLiteral("UPDATE ZENTA_PCP.LOTE_ENTRADA SET PESO = 0.05 WHERE ID_LOTE_ENTRADA "
                            "IN (1, 2)"));
     e.unidadeMedidaProduto = QStringLiteral("P");

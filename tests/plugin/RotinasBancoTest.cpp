@@ -75,6 +75,10 @@ TEST_P(RotinasBanco, ValueOfFieldAndConfiguration) {
     const QString chave = QStringLiteral("CODIGO_EMPRESA");
     EXPECT_EQ(RetornaValorCampo(tabela, campo, chave, {}, 5).toString(), "Cinco");
     EXPECT_TRUE(RetornaValorCampo(tabela, campo, chave, {}, 6).isNull());
+    // A null key (a parameter left empty) finds no row, on a numeric key too.
+    EXPECT_TRUE(RetornaValorCampo(tabela, campo, chave, {}, QVariant()).isNull());
+    EXPECT_TRUE(RetornaValorCampo(tabela, campo, chave, {}, QVariant(QMetaType::fromType<double>()))
+                    .isNull());
     EXPECT_EQ(RetornaValorCampo(tabela, campo, chave, QStringLiteral("RAZAO_SOCIAL LIKE 'C%'"), 5)
                   .toString(),
               "Cinco");

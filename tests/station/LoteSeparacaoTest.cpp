@@ -1,5 +1,6 @@
 #include "PlantaCaixa.h"
 #include "db/Query.h"
+#include "station/caixa/PassosCaixa.h"
 #include "station/caixa/TextosErro.h"
 
 #include <QLocale>
@@ -10,10 +11,13 @@ using test::executa;
 
 namespace {
 
-// A box of 100101 on pre-label 4711 weighing 6 kg net (0.34 kg of tare).
-const QString kCaixa6kg =
-    StringCaixa::monta(QStringLiteral("100101"), QStringLiteral("4711"), QStringLiteral("R"),
-                       QStringLiteral("1"), QStringLiteral("003"), QStringLiteral("6340"));
+// A box of 100101 on a pre-label weighing 6 kg net (0.34 kg of tare).
+QString caixa6kg(int preEtiqueta) {
+    return StringCaixa::monta(QStringLiteral("100101"), QString::number(preEtiqueta),
+                              QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("003"),
+                              QStringLiteral("6340"));
+}
+const QString kCaixa6kg = caixa6kg(4711);
 
 } // namespace
 
@@ -173,22 +177,150 @@ TEST_P(LoteSeparacao, RandomSamplingTakesTheDrawnPositionsAndOtherwiseRequiresSa
 
     destino(QStringLiteral("COLETA_ALEATORIA_CAIXA_LOTE = 1"));
     thread().vPosicoesAmostra = {4};
-    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0020)); // box 4 of lot 1 (4711 was 3)
-    // Collected, the sample comes back and takes the next position.
+    EXPECT_EQ(processa(caixa6kg(4712)), textoErro(Erro::E0020)); // box 4 (4711 was 3)
+    EXPECT_EQ(processa(caixa6kg(4713)), QString());              // box 5 was not drawn
+    // Collected, the sample comes back: it keeps its place in the lot and goes on.
     executa(QStringLiteral("UPDATE ZENTA_PCP.PRE_ETIQUETA SET DATA_COLETA_AMOSTRA = SYSDATE "
-                           "WHERE ID_PRE_ETIQUETA = 4711"));
-    thread().vPosicoesAmostra = {9};
+                           "WHERE ID_PRE_ETIQUETA = 4712"));
+    EXPECT_EQ(processa(caixa6kg(4712)), QString());
+    EXPECT_EQ(thread().vSequenciaEtiqueta, 4);
+    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 10.0 + 3 * 6.0);
+}
+
+// A box refused in the lot step and sent again (or a collected sample coming back) is in
+// its lot already: the lot counts it once, with the sequence it got the first time. Where
+// sampling has no random draw, the refusal repeats, and the operator hears of it once a lot.
+TEST_P(LoteSeparacao, ABoxReadAgainKeepsItsLotSequenceAndWeight) {
+    destino(QStringLiteral("UTILIZA_COLETA_LOTE = 1"));
+    lote(901, hoje, 1, 2, 5);
+    QStringList log;
+    QObject::connect(estacao.get(), &EstacaoProducao::linhaLog,
+                     [&](const QString& l) { log.append(l); });
+    for (int vez = 1; vez <= 5; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0018));
+        EXPECT_EQ(thread().vIdLoteSeparacao, 901);
+        EXPECT_EQ(thread().vSequenciaEtiqueta, 3);
+    }
+    EXPECT_EQ(processa(caixa6kg(4712)), textoErro(Erro::E0018)); // the next box of the lot
+    espera([] { return false; }, 100);
+    EXPECT_EQ(lotes(), 1);
+    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 10.0 + 2 * 6.0);
+    EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 3);
+    EXPECT_DOUBLE_EQ(preEtiqueta4711().value("PESO_LIQUIDO").toDouble(), 6.0);
+    EXPECT_EQ(log.filter(QStringLiteral("sem coleta aleatória")).size(), 1)
+        << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("Lote de separação 901")).size(), 1);
+}
+
+// Two stations read the same pre-label: the other one put it in its lot and registered it
+// while this one was checking it. This one leaves the lot as it is and is refused.
+TEST_P(LoteSeparacao, TheStationThatLosesTheRaceForABoxLeavesTheLotAlone) {
+    lote(901, hoje, 1, 2, 5);
+    const auto outraEstacao = [](TThreadLeitura&) {
+        executa(QStringLiteral("UPDATE ZENTA_PCP.LOTE_SEPARACAO SET PESO_PRODUZIDO = "
+                               "PESO_PRODUZIDO + 6 WHERE ID_LOTE_SEPARACAO = 901"));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PRE_ETIQUETA SET ID_LOTE_SEPARACAO = 901, "
+                               "SEQUENCIA_ETIQUETA = 3, PESO_LIQUIDO = 6, ID_TABELA_PCP = 500, "
+                               "AMOSTRA = 'N' WHERE ID_PRE_ETIQUETA = 4711"));
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA "
+                               "(ID_PRODUCAO_AUTOMATICA, ID_PRE_ETIQUETA, ID_LOTE_ENTRADA, "
+                               "DATA_CRIACAO, MENSAGEM_ERRO) VALUES (1, 4711, 77, SYSDATE, "
+                               "'Gerado Lote Entrada')"));
+    };
+    QList<TThreadLeitura::Passo> passos = TThreadLeitura::passosPadrao();
+    passos.insert(passos.size() - 2, outraEstacao); // between the checks and the lot step
+    TThreadLeitura::passosDaCaixa() = passos;
+    EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0005));
+    EXPECT_EQ(lotes(), 1);
+    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 16.0);
+    EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.LOTE_ENTRADA")).toInt(), 0);
+}
+
+// The lot's day finds its boxes, not their creation time: a night shift that goes on past
+// midnight, or an item produced for another day, fills its lot as a day shift does.
+TEST_P(LoteSeparacao, ANightShiftFindsItsLotsBoxesAfterMidnight) {
+    const QDate ontem = hoje.addDays(-1);
+    const QTime agora = QTime::currentTime();
+    const struct {
+        const char* nome;
+        QStringList preparo;
+    } casos[] = {
+        {"ItemProducedForYesterday",
+         {QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET DATA_PRODUCAO = '%1 00:00:00'")
+              .arg(ontem.toString(Qt::ISODate))}},
+        // The company's day starts at 23:59: until then the day before is produced.
+        {"DayStartsLaterThanNow",
+         {QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET DATA_PRODUCAO = NULL"),
+          QStringLiteral("UPDATE ZENTA_PCP.PARAMETROS SET HORA_INICIO_DIA = '%1 23:59:00'")
+              .arg(hoje.toString(Qt::ISODate)),
+          QStringLiteral("UPDATE ZENTA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = '%1 00:00:00'")
+              .arg(ontem.toString(Qt::ISODate))}},
+    };
+    // First-box sampling and an idle time of half a day: a box that did not find its lot's
+    // boxes would be box 1 of a new lot, and a sample.
+    destino(QStringLiteral("UTILIZA_COLETA_LOTE = 1, COLETA_PRIMEIRA_CAIXA_LOTE = 1, "
+                           "COLETA_ALEATORIA_CAIXA_LOTE = 1, TEMPO_PARADA_LOTE = 0.5"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (QString::fromLatin1(c.nome) == QLatin1String("DayStartsLaterThanNow") &&
+            agora >= QTime(23, 58))
+            continue; // the company's day would start while the box is read
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_SEPARACAO"));
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PRE_ETIQUETA SET ID_LOTE_SEPARACAO = NULL, "
+                               "SEQUENCIA_ETIQUETA = NULL WHERE ID_PRE_ETIQUETA = 4711"));
+        for (const QString& sql : c.preparo)
+            executa(sql);
+        // Yesterday's lot, its two boxes packed minutes ago (after midnight for a night shift).
+        lote(901, ontem, 1, 2, 5, kOrdem, QDateTime::currentDateTime().addSecs(-600));
+        thread().vPosicoesAmostra.clear();
+        EXPECT_EQ(processa(kCaixa6kg), QString());
+        EXPECT_EQ(zenta::caixa::dia(thread().data_producao), ontem);
+        EXPECT_EQ(thread().vIdLoteSeparacao, 901);
+        EXPECT_EQ(thread().vSequenciaEtiqueta, 3);
+        EXPECT_EQ(lotes(), 1);
+        EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 16.0);
+    }
+}
+
+// A destination that takes no samples never has its samples all taken: the last box of a
+// lot is the one the weights say, and the order control goes on for the next boxes.
+TEST_P(LoteSeparacao, ADestinationWithoutSamplesKeepsItsOrderControl) {
+    destino(QStringLiteral("CONTROLE_LOTE_POR_OP = 1, QTDE_MAXIMA_KG_LOTE = 10"));
     EXPECT_EQ(processa(kCaixa6kg), QString());
+    EXPECT_EQ(loteDe(static_cast<int>(thread().vIdLoteSeparacao)).value("TOTAL_AMOSTRAS").toInt(),
+              0);
+    EXPECT_EQ(preEtiqueta4711().value("ULTIMA_ETIQUETA_LOTE").toInt(), 0);
+    // 4 kg of the destination's 10 are left for the order: a second 6 kg box is too much.
+    EXPECT_EQ(processa(caixa6kg(4712)), textoErro(Erro::E0021));
+}
+
+// A lot that takes a box is open unless the box fills it, whatever it said before.
+TEST_P(LoteSeparacao, ALotThatTakesABoxWithoutFillingItIsOpen) {
+    for (const auto& [caixas, situacao] : {std::pair{2, "A"}, std::pair{18, "F"}}) {
+        SCOPED_TRACE(caixas);
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_SEPARACAO"));
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PRE_ETIQUETA SET ID_LOTE_SEPARACAO = NULL "
+                               "WHERE ID_PRE_ETIQUETA = 4711"));
+        lote(901, hoje, 1, caixas, 5);
+        executa(QStringLiteral("UPDATE ZENTA_PCP.LOTE_SEPARACAO SET SITUACAO = 'F'"));
+        EXPECT_EQ(processa(kCaixa6kg), QString());
+        EXPECT_EQ(thread().vIdLoteSeparacao, 901);
+        EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), QLatin1String(situacao));
+    }
 }
 
 TEST_P(LoteSeparacao, AnOrderMayNotExceedItsProgrammedWeight) {
     destino(QStringLiteral("CONTROLE_LOTE_POR_OP = 1"));
     // The current lot holds 18 kg of the order's 20.
-    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE = 20"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 20"));
     lote(901, hoje, 1, 3, 6);
     EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0021));
     // No lot today; the order's boxes of an earlier lot leave 3 kg of the destination's 100.
-    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE = 1000"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 1000"));
     executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_SEPARACAO"));
     executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
     lote(902, hoje.addDays(-1), 1, 1, 97);
@@ -209,7 +341,7 @@ TEST_P(LoteSeparacao, AStartedOrderOfTheDestinationMustBeFinishedFirst) {
                  {QStringLiteral("d"), hoje},
                  {QStringLiteral("p"), ordem / 100}});
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, "
-                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE, "
+                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE_PRODUZIR, "
                                "QTD_MINIMA_PECAS, QTD_MAXIMA_PECAS, ID_ORDEM_VENDA) VALUES "
                                "(:i, :o, 1, 'A', 1000, 0, 10, 1)"),
                 {{QStringLiteral("i"), ordem * 10}, {QStringLiteral("o"), ordem}});

@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
 
+#include <QTemporaryFile>
+
 namespace zenta::test {
 
 void CaixaTest::SetUp() {
@@ -61,7 +63,8 @@ void CaixaTest::SetUp() {
             continue;
         executa(QStringLiteral(
                     "INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
-                    "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE, QTD_MINIMA_PECAS, QTD_MAXIMA_PECAS, "
+                    "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE_PRODUZIR, QTD_MINIMA_PECAS, "
+                    "QTD_MAXIMA_PECAS, "
                     "TARA_EMBALAGEM, TARA_ORDEM_PRODUCAO) VALUES (:i, 500, :s, 'A', 1000, 0, 10, "
                     ":te, :to)"),
                 {{QStringLiteral("i"), kItem - 1 + p.seq},
@@ -114,6 +117,57 @@ QVariant CaixaTest::valor(const QString& sql, const QVariantMap& parametros) {
         q.bind(it.key(), it.value());
     q.open();
     return q.eof() ? QVariant() : q.value(0);
+}
+
+void CaixaRegistradaTest::SetUp() {
+    m_cliente = std::make_unique<Ambiente>("ClientName", QStringLiteral("ESTACAO01"));
+    CaixaTest::SetUp();
+    if (IsSkipped())
+        return;
+    TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
+    impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
+                           "CODIGO_EMPRESA, ESTACAO, PORTA_IMPRESSORA_1) VALUES (1, 1, "
+                           "'ESTACAO01', :p)"),
+            {{QStringLiteral("p"), impressora->alvo()}});
+    executa(QStringLiteral("INSERT INTO ZENTA_MAT.TIPO_MOVIMENTACAO "
+                           "(CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) VALUES (7, 'PRD')"));
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, "
+                           "IMPRIME_EMPRESA) VALUES (1, 0)"));
+    executa(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, "
+                           "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (30, 'Caixa', "
+                           "'select :numero_caixa numero_caixa, :peso peso from dual', 1, 1, "
+                           "'^XA^FD<<NUMERO_CAIXA>>|<<PESO>>^FS^XZ')"));
+    executa(QStringLiteral("UPDATE ZENTA_MAT.MATERIAL SET ID_LAYOUT_EXP = 30"));
+}
+
+void CaixaRegistradaTest::TearDown() {
+    CaixaTest::TearDown();
+    impressora.reset();
+    m_cliente.reset();
+}
+
+QStringList CaixaRegistradaTest::envia(const QStringList& caixas) {
+    if (!estacao->rodando())
+        iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const QString porta = valor(QStringLiteral("SELECT PORT_AUTOMATIZACAO FROM "
+                                               "ZENTA_PCP.LINHA_PRODUCAO WHERE "
+                                               "ID_LINHA_PRODUCAO = :l"),
+                                {{QStringLiteral("l"), kLinhaTorfresma}})
+                              .toString();
+    QTemporaryFile arquivo;
+    arquivo.open();
+    arquivo.write(caixas.join(QLatin1Char('\n')).toLatin1() + '\n');
+    arquivo.flush();
+    auto sim =
+        simulador(QStringLiteral("zenta-sim-torfresma"),
+                  {QStringLiteral("--port"), porta, QStringLiteral("--file"), arquivo.fileName()});
+    EXPECT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 60000));
+    QStringList r;
+    for (const QString& l : QString::fromUtf8(sim->readAllStandardOutput()).split('\n'))
+        if (l.startsWith(QLatin1String("< ")))
+            r.append(l.mid(2));
+    return r;
 }
 
 } // namespace zenta::test

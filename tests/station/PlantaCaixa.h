@@ -1,9 +1,12 @@
 #pragma once
 
 #include "EstacaoFixture.h"
+#include "ImpressoraSimulada.h"
+#include "LinhaLeitor.h"
 #include "station/ThreadLeitura.h"
 #include "station/caixa/StringCaixa.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace zenta::test {
@@ -33,6 +36,23 @@ protected:
 
 private:
     std::unique_ptr<TThreadLeitura> m_thread;
+};
+
+// The same plant with every step of the cycle, registration included: the station ESTACAO01
+// prints the box layout on the printer simulator.
+class CaixaRegistradaTest : public CaixaTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the station on the Torfresma line, sends `caixas` from the conveyor simulator,
+    // one message each, and returns the conveyor's replies.
+    QStringList envia(const QStringList& caixas);
+
+    std::unique_ptr<ImpressoraSimulada> impressora;
+
+private:
+    std::unique_ptr<Ambiente> m_cliente;
 };
 
 } // namespace zenta::test

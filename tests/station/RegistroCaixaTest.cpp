@@ -9,13 +9,18 @@
 #include "ImpressoraSimulada.h"
 #include "LinhaLeitor.h"
 #include "PlantaCaixa.h"
+#include "db/Query.h"
 #include "station/ThreadLeitura.h"
 #include "station/caixa/EtiquetasEstacao.h"
 #include "station/caixa/StringCaixa.h"
 #include "station/caixa/TextosErro.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTemporaryFile>
+#include <QThread>
+#include <future>
+#include <thread>
 
 using namespace zenta;
 using test::executa;
@@ -91,7 +96,7 @@ protected:
     static void item(const QString& unidade, double quantidade) {
         executa(QStringLiteral("DELETE FROM ZENTA_PCP.ITEM_TABELA_PCP"));
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, "
-                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+                               "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, QUANTIDADE_PRODUZIR, "
                                "TIPO_UNIDADE_MEDIDA, SITUACAO, ID_IDIOMA) VALUES (:i, 50, 1, :q, "
                                ":u, 'A', 3)"),
                 {{QStringLiteral("i"), kItem},
@@ -485,42 +490,8 @@ TEST_P(Registro, TwoStationsReadingTheSamePreLabelRegisterItOnce) {
 
 ZENTA_ON_BOTH_ENGINES(Registro);
 
-// Every step of the cycle, registration included, on the plant of the resolution tests, with
-// the station's printer and the box layout.
-class RegistroCompleto : public test::CaixaTest {
-protected:
-    void SetUp() override {
-        m_cliente = std::make_unique<test::Ambiente>("ClientName", QStringLiteral("ESTACAO01"));
-        CaixaTest::SetUp();
-        if (IsSkipped())
-            return;
-        TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
-        impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
-        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_BALANCA (ID_PARAMETRO_BALANCA, "
-                               "CODIGO_EMPRESA, ESTACAO, PORTA_IMPRESSORA_1) VALUES (1, 1, "
-                               "'ESTACAO01', :p)"),
-                {{QStringLiteral("p"), impressora->alvo()}});
-        executa(QStringLiteral("INSERT INTO ZENTA_MAT.TIPO_MOVIMENTACAO "
-                               "(CODIGO_TIPO_MOVIMENTACAO, CODIGO_ESPECIE) VALUES (7, 'PRD')"));
-        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA (CODIGO_EMPRESA, "
-                               "IMPRIME_EMPRESA) VALUES (1, 0)"));
-        executa(QStringLiteral("INSERT INTO ZENTA_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, SQL, "
-                               "ATIVO, NOVO_LAYOUT, LAYOUT_ETIQUETA) VALUES (30, 'Caixa', "
-                               "'select :numero_caixa numero_caixa, :peso peso from dual', 1, 1, "
-                               "'^XA^FD<<NUMERO_CAIXA>>|<<PESO>>^FS^XZ')"));
-        executa(QStringLiteral("UPDATE ZENTA_MAT.MATERIAL SET ID_LAYOUT_EXP = 30"));
-    }
-    void TearDown() override {
-        CaixaTest::TearDown();
-        impressora.reset();
-        m_cliente.reset();
-    }
-
-    std::unique_ptr<ImpressoraSimulada> impressora;
-
-private:
-    std::unique_ptr<test::Ambiente> m_cliente;
-};
+// Every step of the cycle, registration included, on the plant of the resolution tests.
+class RegistroCompleto : public test::CaixaRegistradaTest {};
 
 // A standard-weight box is registered and labelled with the standard weight and keeps the
 // net weight it had on the scale; any other box keeps none.
@@ -557,6 +528,201 @@ TEST_P(RegistroCompleto, OnlyAStandardWeightBoxKeepsItsMeasuredWeight) {
         ASSERT_TRUE(impressora->esperaTrabalhos(n));
         EXPECT_EQ(impressora->trabalhos().value(n - 1), QByteArray(c.etiqueta));
     }
+}
+
+// Another station registers a box of the same order item at the same time; it has locked the
+// item and not committed yet. This station's count waits for it: the item closes on the box
+// that reaches its quantity, and a box of an item closed meanwhile is refused.
+TEST_P(RegistroCompleto, StationsRegisteringBoxesOfOneItemCountThemOneAfterTheOther) {
+    const struct {
+        const char* nome;
+        bool outraFecha;  // the other station's box closes the item
+        QString esperado; // this station's box
+        int entradas;     // stock entries of the item at the end
+    } casos[] = {
+        {"ThisBoxIsTheLast", false, QString(), 2},
+        {"TheOtherBoxWasTheLast", true, textoErro(Erro::E0016), 1},
+    };
+    int pre = 4710;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_ENTRADA"));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', "
+                               "QUANTIDADE_PRODUZIR = 2 WHERE ID_ITEM_TABELA_PCP = 5001"));
+        std::promise<void> pronta;
+        std::thread outra([&] {
+            {
+                db::Transaction tx;
+                executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET ID_ITEM_TABELA_PCP "
+                                       "= ID_ITEM_TABELA_PCP WHERE ID_ITEM_TABELA_PCP = 5001"));
+                executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, "
+                                       "SEQUENCIAL_PRODUTO, ID_ITEM_TABELA_PCP, PRODUCAO, PESO, "
+                                       "NUMERO_CAIXA) VALUES (99001, 1, 5001, 1, 12, 'OUTRA')"));
+                if (c.outraFecha)
+                    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'C' "
+                                           "WHERE ID_ITEM_TABELA_PCP = 5001"));
+                // SQLite has one writer: the other box commits before this one starts. On
+                // PostgreSQL it commits once this station waits for the item.
+                if (engine() == db::Engine::SQLite) {
+                    tx.commit();
+                    pronta.set_value();
+                } else {
+                    pronta.set_value();
+                    QElapsedTimer relogio;
+                    relogio.start();
+                    while (relogio.elapsed() < 10000) {
+                        db::Query q;
+                        q.add(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
+                                             "wait_event_type = 'Lock' AND datname = "
+                                             "current_database()"));
+                        q.open();
+                        if (q.value(0).toInt() > 0)
+                            break;
+                        QThread::msleep(20);
+                    }
+                    tx.commit();
+                }
+            }
+            db::ConnectionRegistry::closeThreadConnection();
+        });
+        pronta.get_future().wait();
+        QString erro;
+        try {
+            erro = processa(StringCaixa::monta(QStringLiteral("100101"), QString::number(++pre),
+                                               QStringLiteral("R"), QStringLiteral("1"),
+                                               QStringLiteral("003"), QStringLiteral("12340")));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        outra.join();
+        // On SQLite the item was closed before this box was resolved: no order takes it.
+        EXPECT_EQ(erro, engine() == db::Engine::SQLite && c.outraFecha ? textoErro(Erro::E0006)
+                                                                       : c.esperado);
+        EXPECT_EQ(linhas(QStringLiteral("SELECT SITUACAO FROM ZENTA_PCP.ITEM_TABELA_PCP WHERE "
+                                        "ID_ITEM_TABELA_PCP = 5001"))
+                      .value(0)
+                      .value(QStringLiteral("SITUACAO"))
+                      .toString(),
+                  QStringLiteral("C"));
+        EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(),
+                  c.entradas);
+    }
+}
+
+// A station started on "TODAS" registers the boxes of every line of its user: on start it
+// names the unlabelled boxes of all of them, and of no other line.
+TEST_P(RegistroCompleto, StartingOnEveryLineListsTheUnlabelledBoxesOfEveryLine) {
+    TThreadLeitura& t = thread();
+    QStringList log;
+    QObject::connect(estacao.get(), &EstacaoProducao::linhaLog,
+                     [&](const QString& l) { log.append(l); });
+    const struct {
+        int linha;
+        int preEtiqueta;
+        int impressa;
+    } registros[] = {{kLinhaTorfresma, 4711, 0},
+                     {kLinhaAplipack, 4712, 0},
+                     {30, 4713, 0}, // an inactive line the station does not list
+                     {kLinhaTorfresma, 4714, 1}};
+    int id = 0;
+    for (const auto& r : registros)
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA "
+                               "(ID_PRODUCAO_AUTOMATICA, ID_LINHA_PRODUCAO, ID_PRE_ETIQUETA, "
+                               "ID_LOTE_ENTRADA, DATA_CRIACAO, MENSAGEM_ERRO, ETIQUETA_IMPRESSA) "
+                               "VALUES (:id, :l, :p, :p, :d, 'Gerado Lote Entrada', :e)"),
+                {{QStringLiteral("id"), ++id},
+                 {QStringLiteral("d"), QDateTime::currentDateTime().addSecs(-600 + id)},
+                 {QStringLiteral("l"), r.linha},
+                 {QStringLiteral("p"), r.preEtiqueta},
+                 {QStringLiteral("e"), r.impressa}});
+    const QString aviso = QStringLiteral("Caixas registradas sem etiqueta impressa");
+    for (const auto& [linha, esperado] :
+         {std::pair{0, "(2): caixa  (pré-etiqueta 4711), caixa  (pré-etiqueta 4712)"},
+          std::pair{kLinhaTorfresma, "(1): caixa  (pré-etiqueta 4711)"}}) {
+        SCOPED_TRACE(linha);
+        log.clear();
+        AvisaCaixasSemEtiqueta(t, linha);
+        ASSERT_TRUE(espera([&] { return !log.filter(aviso).isEmpty(); }));
+        EXPECT_TRUE(log.filter(aviso).value(0).endsWith(QString::fromUtf8(esperado)))
+            << log.filter(aviso).value(0).toStdString();
+    }
+}
+
+// A NUL in an unused position of the box text is no reason to lose the box: it is registered,
+// and its record keeps the text with the NUL shown as the replacement character.
+TEST_P(RegistroCompleto, ANulInAnUnusedPositionIsRegisteredAndRecordedClean) {
+    QString texto =
+        StringCaixa::monta(QStringLiteral("100101"), QStringLiteral("4711"), QStringLiteral("R"),
+                           QStringLiteral("1"), QStringLiteral("003"), QStringLiteral("12340"));
+    texto[21] = QChar(0); // position 22
+    EXPECT_EQ(processa(texto), QString());
+    const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, STRING_PLC FROM "
+                                            "ZENTA_PCP.PRODUCAO_AUTOMATICA"));
+    ASSERT_EQ(regs.size(), 1);
+    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+    QString limpo = texto;
+    limpo[21] = QChar(QChar::ReplacementCharacter);
+    EXPECT_EQ(regs[0].value("STRING_PLC").toString(), limpo);
+    EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), 1);
+}
+
+// The company prints the factory code in the box number: a line without a numeric one gets
+// no box registered under an empty number; the refusal says which setting is missing.
+TEST_P(RegistroCompleto, ABoxThatCannotBeNumberedIsRefusedNamingTheMissingSetting) {
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA SET IMPRIME_EMPRESA = 1"));
+    const struct {
+        const char* nome;
+        QVariant fabrica;
+        bool registra;
+    } casos[] = {{"NoFactoryCode", QVariant(QMetaType::fromType<double>()), false},
+                 {"FactoryCode7", 7, true}};
+    int pre = 4710;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET CODIGO_FABRICA = :f"),
+                {{QStringLiteral("f"), c.fabrica}});
+        const QString erro = processa(StringCaixa::monta(
+            QStringLiteral("100101"), QString::number(++pre), QStringLiteral("R"),
+            QStringLiteral("1"), QStringLiteral("003"), QStringLiteral("12340")));
+        const auto caixas = linhas(QStringLiteral("SELECT NUMERO_CAIXA FROM "
+                                                  "ZENTA_PCP.LOTE_ENTRADA"));
+        if (c.registra) {
+            EXPECT_EQ(erro, QString());
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_TRUE(caixas[0].value("NUMERO_CAIXA").toString().endsWith(QLatin1String("007")))
+                << caixas[0].value("NUMERO_CAIXA").toString().toStdString();
+        } else {
+            EXPECT_EQ(erro, textoErro(Erro::E9999));
+            EXPECT_TRUE(thread().complementoErro.contains(QLatin1String("codigo_fabrica")))
+                << thread().complementoErro.toStdString();
+            EXPECT_TRUE(caixas.isEmpty())
+                << caixas.value(0).value("NUMERO_CAIXA").toString().toStdString();
+        }
+    }
+}
+
+// The company asks for the reprocess layout on a reprocessing line: an item without one gives
+// a label failure that says what is missing, never the normal layout in its place.
+TEST_P(RegistroCompleto, AReprocessedBoxWithoutItsLayoutIsALabelFailure) {
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETROS SET INFORMAR_LAYOUT_REPROCESSO = 1"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET ID_LAYOUT_EXP = 30"));
+    ASSERT_EQ(processa(StringCaixa::monta(QStringLiteral("100101"), QStringLiteral("4711"),
+                                          QStringLiteral("R"), QStringLiteral("1"),
+                                          QStringLiteral("003"), QStringLiteral("12340"))),
+              QString());
+    TThreadLeitura& t = thread();
+    t.Operacao = QStringLiteral("RP");
+    EXPECT_FALSE(GeraEtiqueta(t, 1, QStringLiteral("00000001")));
+    EXPECT_EQ(t.vERRO, textoErro(Erro::E9992));
+    EXPECT_TRUE(t.complementoErro.contains(QLatin1String("id_layout_exp_reprocesso")))
+        << t.complementoErro.toStdString();
+    const QString falha = registros().last().value("MENSAGEM_ERRO").toString();
+    EXPECT_TRUE(falha.startsWith(textoErro(Erro::E9992) + QStringLiteral(" - ")))
+        << falha.toStdString();
+    EXPECT_TRUE(falha.contains(QLatin1String("id_layout_exp_reprocesso")));
+
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET ID_LAYOUT_EXP_REPROCESSO = 30"));
+    EXPECT_EQ(BuscaLayout(t), 30);
 }
 
 ZENTA_ON_BOTH_ENGINES(RegistroCompleto);

@@ -214,7 +214,8 @@ protected:
             "SITUACAO, PRIORIDADE) VALUES (900, 1, 'Padrão', 'A', 0)"));
         executa(QStringLiteral(
             "INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
-            "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE, QTD_MINIMA_PECAS, QTD_MAXIMA_PECAS) "
+            "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE_PRODUZIR, QTD_MINIMA_PECAS, "
+            "QTD_MAXIMA_PECAS) "
             "VALUES (9001, 900, 1, 'A', 100, 0, 10)"));
         executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETROS SET ID_TABELA_PCP = 900"));
     }
@@ -233,6 +234,26 @@ TEST_P(OrdemDaCaixa, TheDefaultOrderServesEveryLineButAnIndustrialOne) {
         EXPECT_EQ(processa(caixaDe("100101", "4711", "003", "12340")), QString());
         EXPECT_EQ(thread().numero_op, QString::fromLatin1(ordem));
         EXPECT_EQ(thread().generica, generica);
+    }
+}
+
+// Two orders of equal priority, the line's and the company's default, both with an item of
+// the product: the line lets the operator choose no order, so one order keeps the item. Both
+// engines take that order and its item, whatever they do with the other order's null item.
+TEST_P(OrdemDaCaixa, OrdersOfEqualPriorityResolveTheOrderWithItsItemOnBothEngines) {
+    criaOrdemPadrao();
+    executa(QStringLiteral("UPDATE ZENTA_PCP.TABELA_PCP SET PRIORIDADE = 0"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET PERMITE_SELECIONAR_OP = 0"));
+    for (const char* pecas : {"003", "000"}) {
+        SCOPED_TRACE(pecas);
+        EXPECT_EQ(processa(caixaDe("100101", "4711", pecas, "12340")), QString());
+        EXPECT_EQ(thread().numero_op, QStringLiteral("500"));
+        EXPECT_EQ(thread().ordemProducao.value(QStringLiteral("ID_ITEM_TABELA_PCP")).toInt(),
+                  kItem);
+        EXPECT_EQ(thread().detalhesProduto.value(QStringLiteral("ID_ITEM_TABELA_PCP")).toInt(),
+                  kItem);
+        EXPECT_EQ(thread().peca_maxima, 10); // the item's limits apply
+        EXPECT_FALSE(thread().data_producao.isNull());
     }
 }
 
