@@ -318,6 +318,7 @@ TEST_P(ZentaHostOnEngine, AnInstalledStationRunsTheDemoAsuanLine) {
     plc.kill();
     plc.waitForFinished();
     const QString simulador = QString::fromUtf8(plc.readAllStandardOutput());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
     EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
     EXPECT_FALSE(saida.contains(QLatin1String("ERROR_99"))) << saida.toStdString();
     EXPECT_TRUE(
