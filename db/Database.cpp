@@ -4,6 +4,7 @@
 #include "SqliteFunctions.h"
 #include "StatementCache.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -230,6 +231,20 @@ struct ThreadConnection {
 
 thread_local ThreadConnection threadConnection;
 
+// A QThread's connection (a pooled thread's too) is closed as the thread finishes, before
+// anyone waiting for it goes on: left to the end of the thread's storage, it could still be
+// closing while the process exits and the database driver is being unloaded.
+void closeAtThreadEnd() {
+    thread_local bool connected = false;
+    QThread* thread = QThread::currentThread();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (connected || !thread || (app && thread == app->thread()))
+        return;
+    connected = true;
+    QObject::connect(
+        thread, &QThread::finished, thread, [] { threadConnection.close(); }, Qt::DirectConnection);
+}
+
 } // namespace
 
 void ConnectionRegistry::adopt(const QString& connectionName) {
@@ -303,6 +318,7 @@ QSqlDatabase ConnectionRegistry::database(const QString& name) {
     const QString connName = QStringLiteral("Data_Base#%1").arg(connectionCounter.fetch_add(1) + 1);
     QSqlDatabase db = openConnection(settings, connName);
     threadConnection.name = connName;
+    closeAtThreadEnd();
     if (hook) {
         try {
             hook(db);

@@ -153,6 +153,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
 
     // The page box is the first control to get the focus.
     setFocusProxy(NumEdit1);
+    NumEdit1->installEventFilter(this);
     retranslate();
 }
 
@@ -216,6 +217,19 @@ void TF_Preview::showEvent(QShowEvent* evento) {
     }
     QDialog::showEvent(evento);
     NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TF_Preview::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == NumEdit1 && evento->type() == QEvent::ShortcutOverride) {
+        const QKeySequence tecla(static_cast<QKeyEvent*>(evento)->keyCombination());
+        for (const QAction* acao : actions()) {
+            if (acao->isEnabled() && acao->shortcut() == tecla) {
+                evento->ignore(); // not taken by the box: the shortcut fires
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TF_Preview::NumEdit1Enter() {

@@ -66,6 +66,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // The page box, which has the focus nearly always, leaves the window's shortcuts (Ctrl+Z
+    // is "Zoom" here, not undo) to the window.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void changeEvent(QEvent* evento) override;
 
 private:

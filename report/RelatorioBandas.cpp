@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 
 namespace zenta::report {
 
@@ -217,21 +218,37 @@ RelatorioBandas::Paginacao RelatorioBandas::pagina() const {
     p.alturaCabecalho = desenhaCabecalho(nullptr, largura);
     p.alturaRodape = QFontMetricsF(fonteRodape()).height() + mm(2);
     const double util = altura - p.alturaCabecalho - p.alturaRodape;
+    // A row taller than a page goes on over the next pages, cut between two lines of text.
+    const double entreLinhas = QFontMetricsF(fonteDetalhe()).lineSpacing();
+    const auto corte = [&](double de) {
+        const double linhas = std::floor((de + util - kRespiro) / entreLinhas);
+        const double ate = kRespiro + linhas * entreLinhas;
+        return ate > de ? ate - de : util;
+    };
     p.alturas.reserve(static_cast<size_t>(linhas.size()));
-    int inicio = 0;
+    std::vector<Pedaco> atual;
     double ocupado = 0;
+    const auto novaPagina = [&] {
+        p.faixas.push_back(std::move(atual));
+        atual.clear();
+        ocupado = 0;
+    };
     for (int i = 0; i < linhas.size(); ++i) {
         const double h = alturaLinha(i);
         p.alturas.push_back(h);
-        // A row taller than a page gets a page of its own (and is cut at its foot).
-        if (ocupado + h > util && i > inicio) {
-            p.faixas.emplace_back(inicio, i);
-            inicio = i;
-            ocupado = 0;
+        if (ocupado + h > util && !atual.empty())
+            novaPagina();
+        double de = 0;
+        while (util > entreLinhas && h - de > util) {
+            const double parte = corte(de);
+            atual.push_back({i, de, parte, false});
+            novaPagina();
+            de += parte;
         }
-        ocupado += h;
+        atual.push_back({i, de, h - de, true});
+        ocupado += h - de;
     }
-    p.faixas.emplace_back(inicio, static_cast<int>(linhas.size()));
+    p.faixas.push_back(std::move(atual));
     return p;
 }
 
@@ -257,11 +274,20 @@ void RelatorioBandas::desenhaPagina(QPainter& painter, int indice, double dpi,
     painter.setPen(QPen(Qt::black, mm(0.25)));
     painter.setClipRect(QRectF(0, 0, largura, altura));
     double y = desenhaCabecalho(&painter, largura);
-    const auto [primeira, fim] = p.faixas[static_cast<size_t>(indice)];
-    for (int i = primeira; i < fim; ++i) {
-        const double h = p.alturas[static_cast<size_t>(i)];
-        desenhaLinha(painter, i, y, h);
-        y += h;
+    for (const Pedaco& pedaco : p.faixas[static_cast<size_t>(indice)]) {
+        const double h = p.alturas[static_cast<size_t>(pedaco.linha)];
+        if (pedaco.de == 0 && pedaco.ultimo) {
+            desenhaLinha(painter, pedaco.linha, y, h);
+        } else {
+            // The row drawn whole, shifted up, and only this page's part of it shown (with
+            // the separating line under its end).
+            painter.save();
+            const double folga = pedaco.ultimo ? mm(0.5) : 0;
+            painter.setClipRect(QRectF(0, y, largura, pedaco.altura + folga), Qt::IntersectClip);
+            desenhaLinha(painter, pedaco.linha, y - pedaco.de, h);
+            painter.restore();
+        }
+        y += pedaco.altura;
     }
     desenhaRodape(painter, altura - p.alturaRodape + mm(1), largura, indice,
                   static_cast<int>(p.faixas.size()));

@@ -88,9 +88,17 @@ public:
     QSizeF tamanhoMm() const { return tamanho.size(QPageSize::Millimeter); }
 
 private:
+    // A row, or the part of a row taller than a page that falls on one page: from `de` (layout
+    // units from the row's top), `altura` high.
+    struct Pedaco {
+        int linha = 0;
+        double de = 0;
+        double altura = 0;
+        bool ultimo = true; // the row's end is on this page
+    };
     struct Paginacao {
         std::vector<double> alturas;             // per row, in layout units
-        std::vector<std::pair<int, int>> faixas; // first row, end row per page
+        std::vector<std::vector<Pedaco>> faixas; // the pieces of each page, in order
         double alturaCabecalho = 0;
         double alturaRodape = 0;
     };

@@ -1,8 +1,9 @@
-// zenta-sim-plc: the PLC of an Asuan line, as a Modbus TCP server. It takes box strings (one
-// line of the file or of standard input each), waits until the station raises its ready
-// register, puts the string's character codes in the 32 data registers (0 in the unused ones),
-// raises the data-ready register and waits until the station clears it; then it prints the
-// hand-over and takes the next box. All three are holding registers.
+// zenta-sim-plc: the PLC of an Asuan line, as a Modbus TCP server, playing the handshake the
+// README's "Asuan lines: the PLC handshake" describes. It takes box strings (one line of the
+// file or of standard input each), waits until the station raises its ready register, puts the
+// string's character codes in the 32 data registers (0 in the unused ones), raises the
+// data-ready register and waits until the station clears it; then it prints the hand-over and
+// takes the next box. All three are holding registers.
 //
 // Each line it prints starts with the time in microseconds since 1970, so that a reader can
 // tell when a box was presented.
@@ -13,12 +14,14 @@
 
 #include <modbus.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -73,13 +76,52 @@ std::string semBrancosNasPontas(std::string s) {
     return s;
 }
 
+// The character codes of a box line: "\0" stands for a code 0 (a gap in the PLC's data).
+std::vector<uint16_t> codigos(const std::string& caixa) {
+    std::vector<uint16_t> c;
+    for (std::size_t i = 0; i < caixa.size(); ++i) {
+        if (caixa[i] == '\\' && i + 1 < caixa.size() && caixa[i + 1] == '0') {
+            c.push_back(0);
+            ++i;
+        } else {
+            c.push_back(static_cast<uint8_t>(caixa[i]));
+        }
+    }
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Asuan PLC simulator: hands box strings to the station over Modbus TCP."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Asuan PLC simulator: hands box strings to the station over Modbus TCP, as the\n"
+        "README's \"Asuan lines: the PLC handshake\" describes.\n"
+        "\n"
+        "Registers (holding registers, 0-based addresses: HR10 is the one tools counting\n"
+        "from 1 call 40011): station ready (--ready-register), data ready\n"
+        "(--data-ready-register) and the 32 data registers (--data-register and the 31\n"
+        "after it), one character code per register, 0 after the last character. The\n"
+        "station reads with function 03 and writes with function 06, one register per\n"
+        "request.\n"
+        "\n"
+        "The handshake, as a timeline:\n"
+        "  1. station: writes station ready = 1 when it starts and again after each box.\n"
+        "  2. PLC: with station ready = 1 and a box to hand over, writes the 32 data\n"
+        "     registers first, then data ready = 1.\n"
+        "  3. station: polls data ready (every 20 ms); on 1 it reads the 32 data registers,\n"
+        "     twice, and takes the box when both passes agree. A read that fails leaves\n"
+        "     data ready at 1, and the box is read again.\n"
+        "  4. station: box taken: writes station ready = 0, then data ready = 0.\n"
+        "  5. PLC: on data ready = 0 the box is taken: only now may it change the data\n"
+        "     registers and move the box on.\n"
+        "  6. station: registers the box, prints its label, then step 1 again.\n"
+        "A write that fails is tried once more on a new connection; the station keeps\n"
+        "writing what the PLC did not take, every second, until it does. When the station\n"
+        "stops it writes station ready = 0 before it lets go of the connection.\n"
+        "\n"
+        "In a box line, \\0 stands for a character code 0 (a gap: an invalid box)."));
     parser.addHelpOption();
     auto opcao = [&](const char* nome, const char* descricao, const char* valor,
                      const char* padrao) {
@@ -91,8 +133,8 @@ int main(int argc, char** argv) {
     const auto host = opcao("host", "Address to listen on.", "HOST", "127.0.0.1");
     const auto port = opcao("port", "Port to listen on.", "PORT", "");
     const auto file = opcao("file", "Box strings, one per line (default: stdin).", "FILE", "");
-    const auto dsr = opcao("ready-register", "Station-ready register.", "N", "10");
-    const auto dtr = opcao("data-ready-register", "Data-ready register.", "N", "11");
+    const auto dsr = opcao("ready-register", "The station ready register.", "N", "10");
+    const auto dtr = opcao("data-ready-register", "The data ready register.", "N", "11");
     const auto data = opcao("data-register", "First of the 32 data registers.", "N", "100");
     const auto delay = opcao("delay", "Answer each request this late, ms (a slow PLC).", "MS", "0");
     const auto leave = opcao("leave-box",
@@ -104,6 +146,27 @@ int main(int argc, char** argv) {
                             "the second half of box N.",
                             "N", "0");
     const auto down = opcao("down", "How long a dropped PLC stays away, ms.", "MS", "1000");
+    const auto failRead = opcao("fail-read",
+                                "Answer the Nth read of a data register (counted from the "
+                                "start, all boxes) with a Modbus exception: a read that fails "
+                                "mid-box.",
+                                "N", "0");
+    const auto failReads = opcao("fail-reads",
+                                 "With --fail-read, how many data reads from the Nth on are "
+                                 "refused (a PLC whose data cannot be read).",
+                                 "COUNT", "1");
+    const auto refuseWrite = opcao("refuse-write",
+                                   "Answer the Nth write to the data ready register with a "
+                                   "Modbus exception: a lost acknowledgement.",
+                                   "N", "0");
+    const auto refuseFor = opcao("refuse-for",
+                                 "With --refuse-write, keep refusing the writes to data ready "
+                                 "this long after the first one refused, ms (0: that one only).",
+                                 "MS", "0");
+    const auto away = opcao("away",
+                            "Refuse connections this long before listening, ms: a PLC off "
+                            "the network when the station starts.",
+                            "MS", "0");
     const QCommandLineOption mute(QStringLiteral("mute"),
                                   QStringLiteral("Accept connections, never answer."));
     const QCommandLineOption exitWhenDone(
@@ -125,6 +188,11 @@ int main(int argc, char** argv) {
     const int deixa = parser.value(leave).toInt();
     const int caixaQueCai = parser.value(drop).toInt();
     const int fora = parser.value(down).toInt();
+    const int leituraQueFalha = parser.value(failRead).toInt();
+    const int leiturasQueFalham = std::max(1, parser.value(failReads).toInt());
+    const int escritaRecusada = parser.value(refuseWrite).toInt();
+    const auto recusaPor = std::chrono::milliseconds(parser.value(refuseFor).toInt());
+    const int ausente = parser.value(away).toInt();
 
     Caixas caixas;
     std::thread leitor;
@@ -173,6 +241,10 @@ int main(int argc, char** argv) {
         }
         return s;
     };
+    if (ausente > 0) {
+        diz("away for " + std::to_string(ausente) + " ms");
+        std::this_thread::sleep_for(std::chrono::milliseconds(ausente));
+    }
     int servidor = ouve();
     diz("listening on " + endereco + ':' + std::to_string(porta));
 
@@ -185,13 +257,41 @@ int main(int argc, char** argv) {
     auto limite = std::chrono::steady_clock::now();
     std::vector<uint8_t> pedido(MODBUS_TCP_MAX_ADU_LENGTH);
     const int cabecalho = modbus_get_header_length(ctx);
+    int leiturasDeDados = 0;
+    int escritasDeDataReady = 0;
+    std::optional<std::chrono::steady_clock::time_point> recusaDesde;
 
     auto apresenta = [&] {
+        const std::vector<uint16_t> c = codigos(caixa);
         for (int k = 0; k < kRegistrosDados; ++k)
-            reg[regBase + k] = k < static_cast<int>(caixa.size())
-                                   ? static_cast<uint8_t>(caixa[static_cast<std::size_t>(k)])
-                                   : 0;
+            reg[regBase + k] = k < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(k)] : 0;
         reg[regDados] = 1;
+    };
+    // A request answered with an exception instead of being served.
+    auto falha = [&](int funcao, int inicio) {
+        if (funcao == MODBUS_FC_READ_HOLDING_REGISTERS && inicio >= regBase &&
+            inicio < regBase + kRegistrosDados) {
+            ++leiturasDeDados;
+            if (leituraQueFalha > 0 && leiturasDeDados >= leituraQueFalha &&
+                leiturasDeDados < leituraQueFalha + leiturasQueFalham) {
+                diz("read " + std::to_string(leiturasDeDados) + " of the data refused");
+                return true;
+            }
+        }
+        if ((funcao == MODBUS_FC_WRITE_SINGLE_REGISTER ||
+             funcao == MODBUS_FC_WRITE_MULTIPLE_REGISTERS) &&
+            inicio == regDados && escritaRecusada > 0) {
+            ++escritasDeDataReady;
+            const auto agora = std::chrono::steady_clock::now();
+            if (escritasDeDataReady == escritaRecusada)
+                recusaDesde = agora;
+            if (recusaDesde &&
+                (escritasDeDataReady == escritaRecusada || agora - *recusaDesde < recusaPor)) {
+                diz("write " + std::to_string(escritasDeDataReady) + " of data-ready refused");
+                return true;
+            }
+        }
+        return false;
     };
     auto limpa = [&] {
         for (int k = 0; k < kRegistrosDados; ++k)
@@ -255,7 +355,11 @@ int main(int argc, char** argv) {
             }
             if (atraso > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
-            modbus_reply(ctx, pedido.data(), n, mapa);
+            if (falha(funcao, inicio))
+                modbus_reply_exception(ctx, pedido.data(),
+                                       MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE);
+            else
+                modbus_reply(ctx, pedido.data(), n, mapa);
             ++i;
         }
 

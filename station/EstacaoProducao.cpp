@@ -11,7 +11,6 @@
 #include "station/esteira/Codepage1252.h"
 #include "station/esteira/EsteiraAplipack.h"
 #include "station/esteira/EsteiraTorfresma.h"
-#include "station/plc/ClienteOPC.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -230,8 +229,8 @@ void EstacaoProducao::ControlarProcesso(int Acao) {
             m_timer.stop();
         else if (esteira == QLatin1String("Aplipack") || esteira == QLatin1String("Torfresma"))
             fechaEsteira();
-        if (thread && esteira == QLatin1String("Asuan"))
-            thread->EscreveItemOPC(LigacaoOPC::kSlotEscrita, QStringLiteral("0")); // not ready
+        // An Asuan thread drops its ready flag on its way out: the window never waits on the
+        // PLC.
         if (thread && !thread->Terminated()) {
             thread->DesconectarThread();
             thread->Terminate();

@@ -156,8 +156,8 @@ bool TThreadLeitura::abreLinhaProducao(int idLinha) {
 void TThreadLeitura::run() {
     try {
         try {
-            Aguardando();
             FStringAnterior.clear();
+            Aguardando();
             vGeradorAleatorio.seed(
                 static_cast<std::mt19937::result_type>(QDateTime::currentMSecsSinceEpoch()));
             const bool guardaAnterior =

@@ -138,12 +138,18 @@ public:
     QString TagWrite;  // station-ready item ("DSR")
     int QtdeTagLeitura = 31;
     const std::shared_ptr<LigacaoOPC>& ligacaoOPC() const { return m_plc; }
-    // Writes the text to the slot's item once (Asuan lines only; any thread).
-    void EscreveItemOPC(int slot, const QString& valor);
-    // Appends the character whose code a data item's text holds; an empty text and 0 (the
-    // filler of the registers a short box string leaves unused) append nothing. False when the
-    // text is not a character code.
-    static bool acrescentaCaractere(QString& caixa, const QString& valor);
+    // Writes the text to the slot's item (Asuan lines only), once more on a new link when the
+    // first write fails; false when neither went through.
+    bool EscreveItemOPC(int slot, const QString& valor);
+    // The box string the 32 data items' texts hold, one character code each. Zeros (or empty
+    // texts) after the last character are the filler of a short string; anything else that is
+    // not a character code makes the box invalid: `motivo` then says why, and the string keeps
+    // every position, the bad ones shown as U+FFFD.
+    struct CaixaAsuan {
+        QString caixa;
+        QString motivo; // empty for a valid box
+    };
+    static CaixaAsuan montaCaixaAsuan(const QStringList& valores, const QString& tagDados);
 
     // The box steps a to g, run in order while vERRO is empty; tests may replace them.
     using Passo = std::function<void(TThreadLeitura&)>;
@@ -242,6 +248,15 @@ private:
     void registraLeitura(const QStringList& linhas, const QString& lida);
     void AguardandoAsuan();
     void SincronizarAsuan();
+    // Writes what the handshake still owes the PLC, in order; false when the link refused.
+    bool confirmaHandshake();
+    // A failed exchange with the PLC: logged once per distinct failure; the first of an
+    // outage is recorded (`codigo` and the failure) and shown.
+    void falhaLigacaoPLC(Erro codigo, const QString& falha);
+    void ligacaoPLCRestabelecida();
+    // Before its first write, a thread waits until the thread it replaces released its link,
+    // and takes over what that one still owed the PLC.
+    void esperaLigacaoAnterior();
     void DesconectaPLC();
     // Sleeps until `tempo` passes or the thread is asked to stop; true when asked to stop.
     bool esperaParada(std::chrono::milliseconds tempo);
@@ -256,8 +271,18 @@ private:
     EsperaBanco m_esperaBanco;
     double m_idEmGravacao = 0; // id of the record being written, until it is written
     std::shared_ptr<LigacaoOPC> m_plc;
+    std::shared_ptr<LigacaoOPC> m_plcAnterior;    // the replaced thread's, until it is released
     std::chrono::milliseconds m_intervaloPLC{20}; // between two polls of the data-ready item
-    bool m_plcFalhou = false;                     // the last poll of the data-ready item failed
+    bool m_plcFalhou = false;                     // the link is lost: recorded, being retried
+    int m_falhasDados = 0; // data reads of the box shown that failed in a row
+    // The handshake writes not yet confirmed by the PLC, in the order they are owed: box taken
+    // (station-ready 0, data-ready 0), then station ready (1).
+    struct HandshakeDevido {
+        bool prontoZero = false;
+        bool dadosZero = false;
+        bool pronto = false;
+        bool algum() const { return prontoZero || dadosZero || pronto; }
+    } m_devido;
     // What the log already shows of the current wait for a box (GetValueAsuan).
     struct EsperaAsuan {
         bool emCurso = false;

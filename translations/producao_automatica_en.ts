@@ -551,6 +551,14 @@
         <translation>Error in the Generic Weighing Routine. Error:</translation>
     </message>
     <message>
+        <source>PLC inacessível - nova tentativa...</source>
+        <translation>PLC unreachable - retrying...</translation>
+    </message>
+    <message>
+        <source>A tag &quot;%1&quot; está numa área somente de leitura do CLP (IR ou DI), mas o posto escreve nela: use um registrador holding (HR) ou uma bobina (CO).</source>
+        <translation>The tag &quot;%1&quot; is in a read-only area of the PLC (IR or DI), but the station writes to it: use a holding register (HR) or a coil (CO).</translation>
+    </message>
+    <message>
         <source>Banco de dados inacessível - nova tentativa em instantes...</source>
         <translation>Database unreachable - retrying shortly...</translation>
     </message>

@@ -551,6 +551,14 @@
         <translation>Error en la Rutina de Pesaje Genérica. Error:</translation>
     </message>
     <message>
+        <source>PLC inacessível - nova tentativa...</source>
+        <translation>PLC inaccesible - nuevo intento...</translation>
+    </message>
+    <message>
+        <source>A tag &quot;%1&quot; está numa área somente de leitura do CLP (IR ou DI), mas o posto escreve nela: use um registrador holding (HR) ou uma bobina (CO).</source>
+        <translation>La tag &quot;%1&quot; está en un área de solo lectura del PLC (IR o DI), pero el puesto escribe en ella: use un registro holding (HR) o una bobina (CO).</translation>
+    </message>
+    <message>
         <source>Banco de dados inacessível - nova tentativa em instantes...</source>
         <translation>Base de datos inaccesible - nuevo intento en unos instantes...</translation>
     </message>

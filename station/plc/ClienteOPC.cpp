@@ -4,12 +4,14 @@
 #include "db/DbError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QSettings>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <dlfcn.h>
 #include <type_traits>
 
 namespace zenta {
@@ -63,19 +65,50 @@ void copiaNome(Buffer& buffer, const QString& nome) {
 
 namespace BibliotecaOPC {
 
-QString caminho() {
+namespace {
+
+// The folder of the shared object this code is linked into (the plug-in when a host loaded it).
+QString pastaDoModulo() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&pastaDoModulo), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+// Where the library is looked for, in order: the setting; beside the host (the build tree);
+// beside the plug-in; the installed plug-in folder seen from the host's.
+QStringList candidatos() {
     const QSettings settings(db::InstallationSettings::load().settingsFile, QSettings::IniFormat);
     const QString configurado = settings.value(QStringLiteral("plc/biblioteca")).toString();
-    return configurado.isEmpty()
-               ? QCoreApplication::applicationDirPath() + QStringLiteral("/WTClient.so")
-               : configurado;
+    if (!configurado.isEmpty())
+        return {configurado};
+    const QString nome = QStringLiteral("WTClient.so");
+    const QDir programa(QCoreApplication::applicationDirPath());
+    QStringList lista{programa.filePath(nome)};
+    const QString modulo = pastaDoModulo();
+    if (!modulo.isEmpty())
+        lista.append(QDir(modulo).filePath(nome));
+    lista.append(
+        QDir::cleanPath(programa.filePath(QStringLiteral(ZENTA_PLUGIN_FROM_BIN "/") + nome)));
+    lista.removeDuplicates();
+    return lista;
+}
+
+} // namespace
+
+QString caminho() {
+    const QStringList lista = candidatos();
+    for (const QString& c : lista)
+        if (QFileInfo::exists(c))
+            return c;
+    return lista.first();
 }
 
 void carrega() {
     const QString arquivo = caminho();
     if (!QFileInfo::exists(arquivo))
-        throw db::DbError(
-            QStringLiteral("Biblioteca do cliente OPC não encontrada: %1").arg(arquivo));
+        throw db::DbError(QStringLiteral("Biblioteca do cliente OPC não encontrada: %1")
+                              .arg(candidatos().join(QStringLiteral(", "))));
     QLibrary biblioteca(arquivo); // never unloaded: the destructor leaves it in place
     if (!biblioteca.load())
         throw db::DbError(biblioteca.errorString());
@@ -155,16 +188,16 @@ bool LigacaoOPC::adicionaItem(const QString& nome, int slot) {
     return handle != -1;
 }
 
-void LigacaoOPC::escreve(int slot, const QString& valor) {
+bool LigacaoOPC::escreve(int slot, const QString& valor) {
     std::lock_guard lock(m_mutex);
     const qint32 handle = m_handles.value(slot, -1);
     if (m_conexao == -1 || handle == -1)
-        return;
+        return false;
     WTVariant v{};
     v.tipo = WT_TEXTO;
     const QByteArray texto = valor.toLatin1().left(WT_TEXTO_MAX - 1);
     std::memcpy(v.texto, texto.constData(), static_cast<std::size_t>(texto.size()));
-    entradas().write(m_conexao, m_grupo, handle, &v, 0);
+    return entradas().write(m_conexao, m_grupo, handle, &v, 0) != 0;
 }
 
 bool LigacaoOPC::le(int slot, QString& texto) {
@@ -189,6 +222,7 @@ bool LigacaoOPC::le(int slot, QString& texto) {
 
 void LigacaoOPC::desconecta() {
     std::lock_guard lock(m_mutex);
+    m_liberada = true;
     if (m_conexao == -1)
         return;
     for (int slot : std::as_const(m_ordem))
@@ -199,6 +233,26 @@ void LigacaoOPC::desconecta() {
     m_handles.clear();
     m_itens = 0;
     m_conexao = -1;
+}
+
+QString LigacaoOPC::caixaNaoConfirmada() const {
+    std::lock_guard lock(m_mutex);
+    return m_caixaNaoConfirmada;
+}
+
+void LigacaoOPC::setCaixaNaoConfirmada(const QString& caixa) {
+    std::lock_guard lock(m_mutex);
+    m_caixaNaoConfirmada = caixa;
+}
+
+QString LigacaoOPC::falha() const {
+    std::lock_guard lock(m_mutex);
+    return m_falha;
+}
+
+void LigacaoOPC::setFalha(const QString& falha) {
+    std::lock_guard lock(m_mutex);
+    m_falha = falha;
 }
 
 qint32 LigacaoOPC::myconnectionhandle() const {

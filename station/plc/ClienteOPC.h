@@ -11,9 +11,10 @@
 
 namespace zenta {
 
-// The tag client library, loaded at run time: from the setting plc/biblioteca, or
-// WTClient.so in the host executable's folder. Its entry points are process-wide; a library
-// that cannot be loaded leaves the last ones resolved in place.
+// The tag client library, loaded at run time: from the setting plc/biblioteca, or WTClient.so
+// beside the host executable, else beside the plug-in, else in the installed plug-in folder.
+// Its entry points are process-wide; a library that cannot be loaded leaves the last ones
+// resolved in place.
 namespace BibliotecaOPC {
 
 // Loads the library and resolves its entry points; throws a message when the file is missing,
@@ -40,21 +41,28 @@ public:
     // Adds the item to the group and keeps its handle in the slot; false when the library gave
     // no handle while connected. Without a connection only the count moves.
     bool adicionaItem(const QString& nome, int slot);
-    // Writes the text to the slot's item once; nothing without a connection or handle.
-    void escreve(int slot, const QString& valor);
+    // Writes the text to the slot's item once; false when it was not written (no connection
+    // or handle, or the library's failure: the link is then dropped, and the next call opens a
+    // new one).
+    bool escreve(int slot, const QString& valor);
     // Reads the slot's item into its value cell and gives the cell's text; false (the cell
     // unchanged) when the read failed: no connection, or bad quality.
     bool le(int slot, QString& texto);
     // Removes the items in the order they were added, the group, the connection; nothing
-    // when not connected.
+    // when not connected. The link counts as released afterwards in either case.
     void desconecta();
+    // The link's thread is done with it: the station-ready flag was dropped (or could not
+    // be) and the connection released. A successor writes nothing to the PLC before that.
+    bool liberada() const { return m_liberada; }
 
-    // The box-taken handshake is queued to the UI thread; until it has cleared the data-ready
-    // item, the PLC still shows the box taken, and a poll would read it again while the PLC
-    // replaces it.
-    void retiradaPedida() { ++m_retiradasPendentes; }
-    void retiradaFeita() { --m_retiradasPendentes; }
-    bool retiradaPendente() const { return m_retiradasPendentes > 0; }
+    // A box taken from the PLC whose box-taken writes did not go through: the PLC still shows
+    // it, and the thread that carries on after this link owes it those writes. Empty if none.
+    QString caixaNaoConfirmada() const;
+    void setCaixaNaoConfirmada(const QString& caixa);
+    // Why the PLC did not answer the link's last exchanges (already logged and recorded as a
+    // lost link); empty when it did.
+    QString falha() const;
+    void setFalha(const QString& falha);
 
     qint32 myconnectionhandle() const;
     qint16 mynumselecteditems() const;
@@ -70,7 +78,9 @@ private:
     QHash<int, qint32> m_handles;    // myitemhandle0..31, 98, 99
     QHash<int, WTVariant> m_valores; // myitemdata0..31, 99
     QStringList m_listaItens;        // myitemlist, listed at connection
-    std::atomic<int> m_retiradasPendentes{0};
+    QString m_caixaNaoConfirmada;
+    std::atomic<bool> m_liberada{false};
+    QString m_falha;
 
     QStringList listaItensSemTrava() const;
 };

@@ -136,6 +136,37 @@ TEST_P(Inconsistencias, TheReportHeaderShowsAllCompaniesForCompanyZeroAndTheServ
         EXPECT_TRUE(lido.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
+// A description as long as the column holds is taller than a page: it goes on over the next
+// page, every word of it printed.
+TEST_P(Inconsistencias, ADescriptionTallerThanAPageGoesOnOverTheNextPage) {
+    QString longa;
+    QStringList palavras;
+    for (int i = 1; longa.size() + 7 <= 4000; ++i) {
+        palavras.append(QStringLiteral("p%1").arg(i, 4, 10, QLatin1Char('0')));
+        longa += palavras.back() + QStringLiteral("   ");
+    }
+    registra(1, 7, longa.trimmed());
+    registra(1, 8, QStringLiteral("seguinte"));
+    grava();
+    TF_ProcessarContabilizacaoInconsistencia janela;
+    janela.abreQ_Inconsistencia();
+    const report::RelatorioBandas r = janela.Relatorio();
+    ASSERT_EQ(r.linhas.size(), 2);
+    EXPECT_GE(r.paginas(), 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("longa.pdf"));
+    ASSERT_TRUE(r.gravaPdf(pdf));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(60000));
+    const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const QString& palavra : std::as_const(palavras))
+        ASSERT_TRUE(lido.contains(palavra)) << palavra.toStdString();
+    EXPECT_TRUE(lido.contains(QLatin1String("seguinte")));
+    EXPECT_TRUE(lido.contains(QStringLiteral("Pag.: %1").arg(r.paginas())));
+}
+
 ZENTA_ON_BOTH_ENGINES(Inconsistencias);
 
 namespace {

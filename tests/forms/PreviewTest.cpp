@@ -124,6 +124,18 @@ TEST_F(PreviewTest, TheButtonsPageThroughTheReport) {
     EXPECT_EQ(preview.ppViewer1->paginaAtual(), 2);
 }
 
+// The page box has the focus nearly always; the window's shortcuts still work from it.
+TEST_F(PreviewTest, TheWindowsShortcutsWorkFromThePageBox) {
+    ASSERT_TRUE(preview.NumEdit1->hasFocus());
+    QTest::keyClick(preview.NumEdit1, Qt::Key_Z, Qt::ControlModifier); // "Zoom", not undo
+    EXPECT_TRUE(preview.AdrockComboBox1->hasFocus());
+    QTest::keyClick(preview.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier); // "Ir para página"
+    EXPECT_TRUE(preview.NumEdit1->hasFocus());
+    // Typing and undoing with the keyboard's other keys still edits the box.
+    QTest::keyClicks(preview.NumEdit1, QStringLiteral("3"));
+    EXPECT_TRUE(preview.NumEdit1->text().contains(QLatin1Char('3')));
+}
+
 TEST_F(PreviewTest, EscapeCloses) {
     QTest::keyClick(preview.NumEdit1, Qt::Key_Escape);
     EXPECT_FALSE(preview.isVisible());

@@ -271,6 +271,63 @@ TEST_P(ZentaHostOnEngine, TheReadyLineNamesTheConveyorTheStationReached) {
         << s.texto.toStdString();
 }
 
+// cmake --install, then the installed programs alone run the demo's Asuan line: the station
+// finds its tag library in the installed plug-in folder, takes the box the installed PLC
+// simulator hands over, registers it and prints its label.
+TEST_P(ZentaHostOnEngine, AnInstalledStationRunsTheDemoAsuanLine) {
+    QTemporaryDir prefixo;
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral("cmake"),
+                {QStringLiteral("--install"), QStringLiteral(ZENTA_BUILD_DIR),
+                 QStringLiteral("--prefix"), prefixo.path()});
+    ASSERT_TRUE(cmake.waitForFinished(120000));
+    ASSERT_EQ(cmake.exitCode(), 0) << cmake.readAll().toStdString();
+    const QDir raiz(prefixo.path());
+    ASSERT_TRUE(QFileInfo::exists(
+        raiz.filePath(QStringLiteral(ZENTA_INSTALL_LIBDIR "/producao-automatica/WTClient.so"))));
+
+    plantaDemo();
+    QTemporaryDir dir;
+    const quint16 porta = zenta::test::portaLivre();
+    const QString etiqueta = dir.filePath(QStringLiteral("etiqueta.prn"));
+    zenta::test::executa(
+        QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET plc_tag_server = :s, "
+                       "porta_impressora_1 = :i WHERE estacao = 'ESTACAO-DEMO'"),
+        {{QStringLiteral("s"), QStringLiteral("modbus-tcp://127.0.0.1:%1/1").arg(porta)},
+         {QStringLiteral("i"), etiqueta}});
+    QFile caixas(dir.filePath(QStringLiteral("caixas.txt")));
+    ASSERT_TRUE(caixas.open(QIODevice::WriteOnly));
+    caixas.write("0001001011000000101R1003%12500g\n");
+    caixas.close();
+    QProcess plc;
+    plc.start(raiz.filePath(QStringLiteral("bin/zenta-sim-plc")),
+              {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--file"),
+               caixas.fileName()});
+    ASSERT_TRUE(plc.waitForReadyRead(30000)); // listening
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(ambiente());
+    p.start(
+        raiz.filePath(QStringLiteral("bin/zenta-host")),
+        demo({QStringLiteral("--line"), QStringLiteral("Linha Asuan"), QStringLiteral("--start"),
+              QStringLiteral("--run-for"), QStringLiteral("4"), QStringLiteral("--report")}));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    plc.kill();
+    plc.waitForFinished();
+    const QString simulador = QString::fromUtf8(plc.readAllStandardOutput());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QLatin1String("ERROR_99"))) << saida.toStdString();
+    EXPECT_TRUE(
+        saida.contains(QLatin1String("Gerado Lote Entrada  [0001001011000000101R1003%12500g]")))
+        << saida.toStdString();
+    EXPECT_TRUE(simulador.contains(QLatin1String("hand-over 1:"))) << simulador.toStdString();
+    EXPECT_TRUE(QFileInfo(etiqueta).size() > 0);
+}
+
 // A reader-and-scale line is ready once both devices are open.
 TEST_P(ZentaHostOnEngine, TheReadyLineOfAReaderLineSaysTheDevicesOpened) {
     plantaDemo();

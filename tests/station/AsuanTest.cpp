@@ -10,6 +10,7 @@
 #include "station/caixa/TextosErro.h"
 #include "station/plc/ClienteOPC.h"
 
+#include <QPointer>
 #include <QTemporaryFile>
 
 using namespace zenta;
@@ -72,12 +73,15 @@ protected:
         this->estacao->btnInicioClick();
     }
 
-    QProcess* plc(quint16 porta, const QStringList& extra) {
+    // Starts a simulated PLC and waits until it prints `pronto`.
+    QProcess* plc(quint16 porta, const QStringList& extra,
+                  const QString& pronto = QStringLiteral("listening")) {
         m_plcs.push_back(
             this->simulador(QStringLiteral("zenta-sim-plc"),
                             QStringList{QStringLiteral("--port"), QString::number(porta)} + extra));
         QProcess* p = m_plcs.back().get();
-        EXPECT_TRUE(Base::espera([&] { return saida(*p).contains(QLatin1String("listening")); }));
+        const qsizetype desde = m_saida.size();
+        EXPECT_TRUE(Base::espera([&] { return saida(*p).indexOf(pronto, desde) >= 0; }));
         return p;
     }
     // Everything the simulator printed so far, without the time stamps.
@@ -88,10 +92,11 @@ protected:
         return m_saida;
     }
     QString arquivo(const QStringList& caixas) {
-        m_caixas.open();
-        m_caixas.write(caixas.join(QLatin1Char('\n')).toLatin1() + '\n');
-        m_caixas.flush();
-        return m_caixas.fileName();
+        auto& f = m_caixas.emplace_back(std::make_unique<QTemporaryFile>());
+        f->open();
+        f->write(caixas.join(QLatin1Char('\n')).toLatin1() + '\n');
+        f->flush();
+        return f->fileName();
     }
     static QString url(quint16 porta) {
         return QStringLiteral("modbus-tcp://127.0.0.1:%1/1").arg(porta);
@@ -117,12 +122,27 @@ protected:
             s.append(r.value(QStringLiteral("STRING_PLC")).toString());
         return s;
     }
+    // The records' messages cut to their code ("ERROR_9996", "Gerado Lote Entrada").
+    QStringList codigos() {
+        QStringList c;
+        for (const QVariantMap& r : this->registros()) {
+            const QString m = r.value(QStringLiteral("MENSAGEM_ERRO")).toString();
+            c.append(m.startsWith(QLatin1String("ERROR_")) ? m.left(10) : m);
+        }
+        return c;
+    }
+    // The station's progress texts, as the window was shown them.
+    void acompanhaProgresso() {
+        QObject::connect(this->estacao.get(), &EstacaoProducao::progressoMudou,
+                         [this](const QString& t) { m_progressos.append(t); });
+    }
+    QStringList m_progressos;
 
     std::vector<std::unique_ptr<QProcess>> m_plcs;
     QStringList m_log;
     QStringList m_advertencias;
     QString m_saida;
-    QTemporaryFile m_caixas;
+    std::vector<std::unique_ptr<QTemporaryFile>> m_caixas;
 };
 
 class Asuan : public ComPlc<test::EstacaoTest> {
@@ -242,15 +262,15 @@ TEST_P(Asuan, APlcDroppingItsLinkMidBoxIsRecordedAndTheBoxComesThroughAfterwards
     for (const QVariantMap& r : registros()) {
         const QString s = r.value(QStringLiteral("STRING_PLC")).toString();
         const QString m = r.value(QStringLiteral("MENSAGEM_ERRO")).toString();
-        if (m == textoErro(Erro::E9996) || m == textoErro(Erro::E9997))
+        if (m.startsWith(textoErro(Erro::E9996)) || m.startsWith(textoErro(Erro::E9997)))
             erros.append(m.left(10) + QLatin1Char(' ') + s);
         else
             caixas.append(s);
     }
-    // Every box handed over has its record, once; the cut read and the lost link one each.
+    // Every box handed over has its record, once, and the box whose read the drop cut was
+    // not taken torn: the lost link has one record and nothing else.
     EXPECT_EQ(caixas, (QStringList{kCaixa32, kCaixa30, kCaixa31}));
-    EXPECT_EQ(erros, (QStringList{QStringLiteral("ERROR_9997 ") + kCaixa30.left(16),
-                                  QStringLiteral("ERROR_9996 ")}));
+    EXPECT_EQ(erros, (QStringList{QStringLiteral("ERROR_9996 ")}));
     // The outage is logged once, not at every poll while the PLC is away.
     EXPECT_EQ(m_log.filter(QStringLiteral("ERRO: Falha na leitura de HR11")).size(), 1)
         << m_log.join(QLatin1Char('\n')).toStdString();
@@ -271,6 +291,8 @@ TEST_P(Asuan, TheRestartTimerReplacesTheThreadWhichConnectsAgain) {
     }));
     estacao->TimerThread().stop();
     EXPECT_TRUE(estacao->rodando());
+    // The old thread lets go of its link on its way out.
+    EXPECT_TRUE(espera([&] { return antiga->liberada(); }));
     EXPECT_EQ(antiga->myconnectionhandle(), -1);
     EXPECT_NE(estacao->ThreadLeituraAtual()->ligacaoOPC()->myconnectionhandle(), -1);
     // The old thread dropped the ready flag; the new one raises it again.
@@ -279,13 +301,184 @@ TEST_P(Asuan, TheRestartTimerReplacesTheThreadWhichConnectsAgain) {
     }));
 }
 
-TEST_P(Asuan, AnUnreachablePlcWarnsOnceAndLeavesTheStationStoppedWithoutARecord) {
-    criaLinhaAsuan(url(portaLivre()));
+TEST_P(Asuan, AServerNameThatCannotBeParsedWarnsOnceAndLeavesTheStationStoppedWithoutARecord) {
+    criaLinhaAsuan(QStringLiteral("opc://servidor-plc"));
     pressionaIniciar();
     EXPECT_FALSE(estacao->rodando());
     EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
     EXPECT_EQ(m_advertencias, QStringList{textoErro(Erro::E9995)});
     EXPECT_TRUE(registros().isEmpty());
+}
+
+// A PLC off the network when the station starts, and again at the restart: the station runs,
+// says so, records the outage once each time and carries on by itself when the PLC is back.
+TEST_P(Asuan, APlcAwayAtTheStartAndAtARestartIsWaitedForWithoutAMessageBox) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta,
+                   {QStringLiteral("--away"), QStringLiteral("2500"), QStringLiteral("--file"),
+                    arquivo({kCaixa32})},
+                   QStringLiteral("away for"));
+    criaLinhaAsuan(url(porta));
+    acompanhaProgresso();
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return strings().contains(kCaixa32); }, 20000));
+    EXPECT_TRUE(m_progressos.contains(QStringLiteral("PLC inacessível - nova tentativa...")));
+    EXPECT_EQ(codigos().count(QStringLiteral("ERROR_9996")), 1);
+    ASSERT_TRUE(espera([&] {
+        return m_progressos.endsWith(QStringLiteral("ERP Disponível - Aguardando Retorno..."));
+    }));
+
+    // The PLC goes away, the restart comes, and the PLC comes back with the next box.
+    sim->kill();
+    sim->waitForFinished();
+    const TThreadLeitura* antiga = estacao->ThreadLeituraAtual();
+    estacao->btnInicioClick(); // the restart timer's two clicks
+    estacao->btnInicioClick();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_NE(estacao->ThreadLeituraAtual(), antiga);
+    ASSERT_TRUE(espera([&] { return codigos().count(QStringLiteral("ERROR_9996")) == 2; }));
+    m_saida.clear();
+    auto volta = plc(porta, {QStringLiteral("--file"), arquivo({kCaixa30})});
+    ASSERT_TRUE(espera([&] { return strings().contains(kCaixa30); }, 20000));
+    EXPECT_TRUE(saida(*volta).contains(QLatin1String("hand-over 1:")));
+    EXPECT_TRUE(m_advertencias.isEmpty());
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_TRUE(m_log.contains(QStringLiteral("Comunicação com o CLP restabelecida")));
+}
+
+// Neither "Parar" nor the restart waits on a PLC that takes the connection and never
+// answers: the window is back at once, and the old thread finishes on its own.
+TEST_P(Asuan, StoppingAndRestartingNeverWaitOnASilentPlc) {
+    const quint16 porta = portaLivre();
+    plc(porta, {QStringLiteral("--mute"), QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    criaLinhaAsuan(QStringLiteral("modbus-tcp://127.0.0.1:%1/1?timeout=1000").arg(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    QPointer<TThreadLeitura> primeira = estacao->ThreadLeituraAtual();
+    estacao->btnInicioClick(); // the restart
+    estacao->btnInicioClick();
+    // The first thread is still in its exchanges with the PLC (a second each, at least).
+    ASSERT_TRUE(primeira);
+    EXPECT_TRUE(primeira->isRunning());
+    QPointer<TThreadLeitura> segunda = estacao->ThreadLeituraAtual();
+    ASSERT_NE(segunda, primeira);
+    estacao->btnInicioClick(); // Parar
+    EXPECT_FALSE(estacao->rodando());
+    ASSERT_TRUE(segunda);
+    EXPECT_TRUE(segunda->isRunning());
+    ASSERT_TRUE(
+        espera([&] { return estacao->ThreadLeituraAtual() == nullptr && !primeira; }, 30000));
+}
+
+// A tag the station writes in a read-only area would never change at the PLC.
+TEST_P(Asuan, AReadyOrDataReadyTagInAReadOnlyAreaIsRefusedAtStartNamingTheTag) {
+    const quint16 porta = portaLivre();
+    plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    for (const char* tag : {"IR10", "DI10"}) {
+        SCOPED_TRACE(tag);
+        test::executa(QStringLiteral("DELETE FROM ZENTA_PCP.PARAMETRO_BALANCA"));
+        test::executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRODUCAO_AUTOMATICA"));
+        if (std::string_view(tag) == "IR10")
+            criaLinhaAsuan(url(porta), QString::fromLatin1(tag));
+        else
+            parametrosPlc(url(porta), QString::fromLatin1(tag));
+        m_advertencias.clear();
+        pressionaIniciar();
+        EXPECT_FALSE(estacao->rodando());
+        ASSERT_EQ(m_advertencias.size(), 1);
+        EXPECT_TRUE(m_advertencias[0].contains(QLatin1String(tag)))
+            << m_advertencias[0].toStdString();
+        EXPECT_EQ(codigos(), QStringList{QStringLiteral("ERROR_9996")});
+    }
+    // The data-ready tag is written too.
+    test::executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET "
+                                 "PLC_TAG_WRITE_ITEM1 = 'HR10', PLC_TAG_IDENTIFICADOR = 'IR11'"));
+    m_advertencias.clear();
+    pressionaIniciar();
+    EXPECT_FALSE(estacao->rodando());
+    ASSERT_EQ(m_advertencias.size(), 1);
+    EXPECT_TRUE(m_advertencias[0].contains(QLatin1String("IR11")));
+}
+
+// One data read refused in the middle of a box: the box is not taken torn; the station reads
+// it again and takes it whole, once, and the PLC hands it over once.
+TEST_P(Asuan, ADataReadFailingMidBoxIsReadAgainAndTheBoxTakenOnceWhole) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--fail-read"), QStringLiteral("20"),
+                           QStringLiteral("--file"), arquivo({kCaixa32, kCaixa30})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }));
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    EXPECT_EQ(strings(), (QStringList{kCaixa32, kCaixa30}));
+    EXPECT_TRUE(saida(*sim).contains(QLatin1String("read 20 of the data refused")));
+    EXPECT_EQ(saida(*sim).count(QLatin1String("hand-over 1:")), 1);
+    EXPECT_TRUE(m_log.contains(QStringLiteral("ERRO: Falha na leitura de HR100[19]")));
+    ASSERT_TRUE(espera([&] { return handshake().size() >= 7; }));
+    EXPECT_EQ(handshake().mid(0, 7), handshakeDe(2));
+}
+
+// One refused write is made good by the second try on a new link: no fault at all.
+TEST_P(Asuan, AWriteRefusedOnceIsWrittenAgainOnANewLink) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--refuse-write"), QStringLiteral("1"),
+                           QStringLiteral("--file"), arquivo({kCaixa32, kCaixa30})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }));
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    EXPECT_TRUE(saida(*sim).contains(QLatin1String("write 1 of data-ready refused")));
+    EXPECT_EQ(strings(), (QStringList{kCaixa32, kCaixa30}));
+    EXPECT_FALSE(codigos().contains(QStringLiteral("ERROR_9996")));
+    EXPECT_TRUE(m_log.filter(QStringLiteral("ERRO:")).isEmpty());
+}
+
+// Character codes keep their positions: a 0 before the last character is a gap, and the box
+// is invalid; zeros after it are the filler of a short string.
+TEST_P(Asuan, AZeroInsideTheStringIsAnInvalidBoxAndTrailingZerosArePadding) {
+    const quint16 porta = portaLivre();
+    const QString comLacuna = QStringLiteral("000100101\\01000000001R1003%12500g");
+    auto sim = plc(porta, {QStringLiteral("--file"), arquivo({comLacuna, kCaixa30})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    const auto regs = registros();
+    const QString mensagem = regs[0].value(QStringLiteral("MENSAGEM_ERRO")).toString();
+    EXPECT_TRUE(mensagem.startsWith(textoErro(Erro::E9997))) << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QLatin1String("HR100[9]"))) << mensagem.toStdString();
+    EXPECT_EQ(regs[0].value(QStringLiteral("STRING_PLC")).toString(),
+              QStringLiteral("000100101") + QChar(QChar::ReplacementCharacter) +
+                  QStringLiteral("1000000001R1003%12500g"));
+    // The short box (30 characters, two zeros after it) is the whole string.
+    EXPECT_EQ(regs[1].value(QStringLiteral("STRING_PLC")).toString(), kCaixa30);
+    EXPECT_TRUE(espera([&] { return saida(*sim).count(QLatin1String("hand-over")) == 2; }));
+}
+
+// A fault that ends the thread while the station is ready: the PLC sees it not ready any
+// more, written before the link was let go.
+TEST_P(Asuan, AThreadEndingOnAFaultLeavesTheReadyFlagAtZeroAtThePlc) {
+    const quint16 porta = portaLivre();
+    // Every read of the box's data refused: after a few tries a lost link, whose record the
+    // database refuses (its table renamed away): the thread ends on that fault.
+    auto sim = plc(porta, {QStringLiteral("--fail-read"), QStringLiteral("1"),
+                           QStringLiteral("--fail-reads"), QStringLiteral("1000")});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("ready register = 1")); }));
+    test::executa(QStringLiteral(
+        "ALTER TABLE ZENTA_PCP.PRODUCAO_AUTOMATICA RENAME TO PRODUCAO_AUTOMATICA_FORA"));
+    sim->write(kCaixa32.toLatin1() + '\n');
+    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }, 20000));
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_TRUE(saida(*sim).endsWith(QLatin1String("ready register = 0\n")))
+        << m_saida.toStdString();
+    test::executa(QStringLiteral(
+        "ALTER TABLE ZENTA_PCP.PRODUCAO_AUTOMATICA_FORA RENAME TO PRODUCAO_AUTOMATICA"));
 }
 
 TEST_P(Asuan, ATagThePlcDoesNotHaveIsRecordedAndTheStationStaysStopped) {
@@ -406,6 +599,36 @@ TEST_P(AsuanCicloCompleto, BoxesFromThePlcAreRegisteredAndLabelledWithTheHandsha
                                                           "^XA^FD0000000002|11,53^FS^XZ\r\n"}));
     ASSERT_TRUE(espera([&] { return handshake().size() >= 7; }));
     EXPECT_EQ(handshake(), handshakeDe(2));
+}
+
+// The PLC refuses the write that clears data-ready, longer than the station's second try on
+// a new link, and the restart comes meanwhile. The box is registered once; the write is owed,
+// sent again until the PLC takes it, and only then does the PLC move on: no box twice, no
+// false "already used".
+TEST_P(AsuanCicloCompleto, ALostAcknowledgementIsSentAgainAndTheBoxIsRegisteredOnce) {
+    const QStringList caixas{caixa(4711, "12340"), caixa(4712, "11870")};
+    auto sim = plc(porta, {QStringLiteral("--refuse-write"), QStringLiteral("1"),
+                           QStringLiteral("--refuse-for"), QStringLiteral("6000"),
+                           QStringLiteral("--file"), arquivo(caixas)});
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return codigos().contains(QStringLiteral("Gerado Lote Entrada")); }));
+    EXPECT_TRUE(codigos().contains(QStringLiteral("ERROR_9996")));
+    EXPECT_FALSE(saida(*sim).contains(QLatin1String("hand-over 1:")));
+    EXPECT_FALSE(handshake().contains(QStringLiteral("DTR: HR100 = 0")));
+    estacao->btnInicioClick(); // the restart timer's two clicks
+    estacao->btnInicioClick();
+    ASSERT_TRUE(estacao->rodando());
+
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }, 20000));
+    ASSERT_TRUE(espera([&] { return registros().size() == 3; }));
+    EXPECT_EQ(codigos(),
+              (QStringList{QStringLiteral("ERROR_9996"), QStringLiteral("Gerado Lote Entrada"),
+                           QStringLiteral("Gerado Lote Entrada")}));
+    EXPECT_EQ(caixasRegistradas(), (QStringList{"0000000001", "0000000002"}));
+    EXPECT_EQ(saida(*sim).count(QLatin1String("hand-over 1:")), 1);
+    // The failed write is logged once, whatever the retries.
+    EXPECT_EQ(m_log.count(QStringLiteral("ERRO: Falha na escrita de HR11 = 0")), 1);
 }
 
 ZENTA_ON_BOTH_ENGINES(AsuanCicloCompleto);

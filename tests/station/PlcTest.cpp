@@ -71,27 +71,56 @@ TEST(NomeDoServidor, HostPortUnitAndTimeOut) {
     ASSERT_TRUE(curto);
     EXPECT_EQ(curto->porta, 502);
     EXPECT_EQ(curto->unidade, 1);
+    // A longer time-out is taken as the longest the station waits.
+    const auto longo = EnderecoServidor::parse("modbus-tcp://h?timeout=600000");
+    ASSERT_TRUE(longo);
+    EXPECT_EQ(longo->timeoutMs, EnderecoServidor::kTimeoutMaximoMs);
     for (const char* ruim : {"", "10.0.0.5:502", "modbus-tcp://", "modbus-tcp://h:0",
                              "modbus-tcp://h:70000", "modbus-tcp://h/256", "modbus-tcp://h?x=1",
                              "modbus-tcp://h o/1", "modbus-tcp://h:502/1 "})
         EXPECT_FALSE(EnderecoServidor::parse(ruim)) << ruim;
 }
 
-TEST(ItemDeDados, AnIntegerCodeAddsItsCharacter) {
-    const struct {
-        const char* texto;
-        bool aceito;
-        const char* resultado;
-    } casos[] = {{"65", true, "xA"}, {"", true, "x"},       {"0", true, "x"},
-                 {"A", false, "x"},  {"70000", false, "x"}, {"-1", false, "x"}};
-    for (const auto& c : casos) {
-        QString caixa = QStringLiteral("x");
-        EXPECT_EQ(TThreadLeitura::acrescentaCaractere(caixa, QString::fromLatin1(c.texto)),
-                  c.aceito)
-            << c.texto;
-        EXPECT_EQ(caixa, QString::fromLatin1(c.resultado)) << c.texto;
-    }
+// The 32 data items' texts and the box string they make, or why they make none.
+struct CasoDados {
+    const char* nome;
+    QStringList valores;
+    QString caixa;
+    const char* motivo; // part of the reason; nullptr for a valid box
+};
+
+void PrintTo(const CasoDados& caso, std::ostream* os) {
+    *os << caso.nome;
 }
+
+class DadosDaCaixa : public ::testing::TestWithParam<CasoDados> {};
+
+TEST_P(DadosDaCaixa, KeepEveryPositionAndOnlyTrailingZerosArePadding) {
+    const CasoDados& c = GetParam();
+    const auto r = TThreadLeitura::montaCaixaAsuan(c.valores, QStringLiteral("HR100"));
+    EXPECT_EQ(r.caixa, c.caixa);
+    if (c.motivo)
+        EXPECT_TRUE(r.motivo.contains(QString::fromUtf8(c.motivo))) << r.motivo.toStdString();
+    else
+        EXPECT_TRUE(r.motivo.isEmpty()) << r.motivo.toStdString();
+}
+
+const QChar kRuim(QChar::ReplacementCharacter);
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DadosDaCaixa,
+    ::testing::Values(
+        CasoDados{"ShortStringZeroPadded", {"65", "66", "0", "0"}, "AB", nullptr},
+        CasoDados{"EmptyTextsAtTheEnd", {"65", "66", "", ""}, "AB", nullptr},
+        CasoDados{"AllZeroIsNoString", {"0", "0"}, "", nullptr},
+        CasoDados{
+            "ZeroInTheMiddle", {"65", "0", "66", "0"}, QString("A") + kRuim + "B", "HR100[1]"},
+        CasoDados{"ZeroFirst", {"0", "65"}, QString(kRuim) + "A", "HR100[0]"},
+        CasoDados{"EmptyInTheMiddle", {"65", "", "66"}, QString("A") + kRuim + "B", "HR100[1]"},
+        CasoDados{"NotANumber", {"65", "A", "66"}, QString("A") + kRuim + "B", "HR100[1]: A"},
+        CasoDados{"BeyondACharacter", {"70000"}, QString(kRuim), "HR100[0]: 70000"},
+        CasoDados{"Negative", {"-1", "65"}, QString(kRuim) + "A", "HR100[0]: -1"}),
+    [](const ::testing::TestParamInfo<CasoDados>& caso) { return std::string(caso.param.nome); });
 
 // The library against a simulated PLC that hands no box: plain reads and writes.
 class ClienteTags : public ::testing::Test {
@@ -131,8 +160,8 @@ TEST_F(ClienteTags, ReadsAndWritesTheRegistersItsItemsName) {
     EXPECT_EQ(l.listaItens(), (QStringList{"HR11", "HR100[3]"}));
     EXPECT_EQ(l.mynumselecteditems(), 3);
 
-    l.escreve(99, QStringLiteral("7"));
-    l.escreve(3, QStringLiteral("A")); // not an integer: nothing is written
+    EXPECT_TRUE(l.escreve(99, QStringLiteral("7")));
+    EXPECT_FALSE(l.escreve(3, QStringLiteral("A"))); // not an integer: nothing is written
     QString valor;
     ASSERT_TRUE(l.le(99, valor));
     EXPECT_EQ(valor, "7");
@@ -162,8 +191,9 @@ TEST_F(ClienteTags, EveryKindOfItemIsReadAndAnExceptionAnswerIsAFailure) {
     for (const auto& i : itens)
         ASSERT_TRUE(l.adicionaItem(QString::fromLatin1(i.nome), i.slot)) << i.nome;
 
-    l.escreve(1, QStringLiteral("1"));
-    l.escreve(4, QStringLiteral("65535"));
+    EXPECT_TRUE(l.escreve(1, QStringLiteral("1")));
+    EXPECT_TRUE(l.escreve(4, QStringLiteral("65535")));
+    EXPECT_FALSE(l.escreve(3, QStringLiteral("1"))); // an input register is read only
     const struct {
         int slot;
         bool lido;
@@ -179,9 +209,14 @@ TEST_F(ClienteTags, EveryKindOfItemIsReadAndAnExceptionAnswerIsAFailure) {
 
 TEST_F(ClienteTags, FailuresAreResultsAndTheNextCallReconnects) {
     const quint16 porta = portaLivre();
-    LigacaoOPC ausente;
-    EXPECT_FALSE(ausente.conecta(url(porta)));
+    // Only a name that is no server name fails the connection: the link opens at first use.
     EXPECT_FALSE(LigacaoOPC().conecta(QStringLiteral("opc://servidor")));
+    LigacaoOPC ausente;
+    ASSERT_TRUE(ausente.conecta(url(porta)));
+    ASSERT_TRUE(ausente.adicionaItem(QStringLiteral("HR11"), 99));
+    QString nada;
+    EXPECT_FALSE(ausente.le(99, nada)); // nobody there
+    EXPECT_FALSE(ausente.escreve(99, QStringLiteral("1")));
 
     // A PLC that takes the connection and never answers: bad quality within the time-out.
     auto mudo = plc(
@@ -192,13 +227,14 @@ TEST_F(ClienteTags, FailuresAreResultsAndTheNextCallReconnects) {
     QString valor = QStringLiteral("anterior");
     EXPECT_FALSE(l.le(99, valor));
     EXPECT_EQ(valor, "anterior");
+    EXPECT_FALSE(l.escreve(99, QStringLiteral("1")));
     mudo->kill();
     mudo->waitForFinished();
     EXPECT_FALSE(l.le(99, valor)); // nobody there: refused
 
     // The PLC is back: the next call opens the link again.
     plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null")});
-    l.escreve(99, QStringLiteral("1"));
+    EXPECT_TRUE(l.escreve(99, QStringLiteral("1")));
     ASSERT_TRUE(l.le(99, valor));
     EXPECT_EQ(valor, "1");
 }

@@ -1,5 +1,6 @@
 #include "EnderecoPLC.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zenta::plc {
@@ -107,7 +108,7 @@ std::optional<EnderecoServidor> EnderecoServidor::parse(std::string_view nome) {
         const auto timeout = numero(nome, 600000, 6);
         if (!timeout || *timeout == 0)
             return std::nullopt;
-        s.timeoutMs = *timeout;
+        s.timeoutMs = std::min(*timeout, kTimeoutMaximoMs);
     }
     if (!nome.empty())
         return std::nullopt;

@@ -1,5 +1,6 @@
-// The tag client library over Modbus TCP (libmodbus). One lock serialises every call: the
-// station reads from its reader thread and writes from the window's thread.
+// The tag client library over Modbus TCP (libmodbus). Each connection has its own lock, so a
+// read waiting on one PLC never holds up a call on another connection (a station preparing
+// its new link while the old one is still timing out).
 
 #include "WTClient.h"
 
@@ -36,6 +37,7 @@ struct Item {
 };
 
 struct Conexao {
+    std::mutex mutex; // one exchange at a time on the link
     EnderecoServidor servidor;
     modbus_t* ctx = nullptr;
     bool ligada = false;
@@ -153,13 +155,15 @@ struct Conexao {
     }
 };
 
-std::mutex g_mutex;
-std::map<int32_t, std::unique_ptr<Conexao>> g_conexoes;
+std::mutex g_mutex; // the table of connections only
+std::map<int32_t, std::shared_ptr<Conexao>> g_conexoes;
 int32_t g_proximaConexao = 1;
 
-Conexao* conexao(int32_t handle) {
+// The connection of a handle, kept alive for the caller even if another thread disconnects it.
+std::shared_ptr<Conexao> conexao(int32_t handle) {
+    std::lock_guard lock(g_mutex);
     const auto it = g_conexoes.find(handle);
-    return it == g_conexoes.end() ? nullptr : it->second.get();
+    return it == g_conexoes.end() ? nullptr : it->second;
 }
 
 uint64_t agoraFileTime() {
@@ -187,17 +191,17 @@ bool inteiro(const char* texto, long& valor) {
 
 extern "C" {
 
+// The link itself is opened by the first read or write: a PLC off the network at this moment
+// is a failed exchange later, not a connection that never existed.
 int32_t ConnectOPC(const char* /*maquina*/, const char* servidor, int32_t /*buffer*/) {
     if (!servidor)
         return kSemHandle;
     auto endereco = EnderecoServidor::parse(servidor);
     if (!endereco)
         return kSemHandle;
-    std::lock_guard lock(g_mutex);
-    auto c = std::make_unique<Conexao>();
+    auto c = std::make_shared<Conexao>();
     c->servidor = std::move(*endereco);
-    if (!c->liga())
-        return kSemHandle;
+    std::lock_guard lock(g_mutex);
     const int32_t handle = g_proximaConexao++;
     g_conexoes.emplace(handle, std::move(c));
     return handle;
@@ -205,18 +209,22 @@ int32_t ConnectOPC(const char* /*maquina*/, const char* servidor, int32_t /*buff
 
 int32_t AddOPCGroup(int32_t handle, const char* /*grupo*/, int32_t* /*taxa*/,
                     float* /*banda_morta*/) {
-    std::lock_guard lock(g_mutex);
-    Conexao* c = conexao(handle);
-    return c ? ++c->grupos : kSemHandle;
+    const auto c = conexao(handle);
+    if (!c)
+        return kSemHandle;
+    std::lock_guard lock(c->mutex);
+    return ++c->grupos;
 }
 
 int32_t AddOPCItem(int32_t handle, int32_t grupo, const char* nome) {
     if (!nome)
         return kSemHandle;
     const auto endereco = EnderecoItem::parse(nome);
-    std::lock_guard lock(g_mutex);
-    Conexao* c = conexao(handle);
-    if (!c || !endereco || grupo < 1 || grupo > c->grupos)
+    const auto c = conexao(handle);
+    if (!c)
+        return kSemHandle;
+    std::lock_guard lock(c->mutex);
+    if (!endereco || grupo < 1 || grupo > c->grupos)
         return kSemHandle;
     c->itens.push_back({nome, *endereco, false});
     return static_cast<int32_t>(c->itens.size());
@@ -224,11 +232,13 @@ int32_t AddOPCItem(int32_t handle, int32_t grupo, const char* nome) {
 
 int32_t ReadOPCItem(int32_t handle, int32_t grupo, int32_t item, WTVariant* valor,
                     uint64_t* carimbo, int32_t* qualidade) {
-    std::lock_guard lock(g_mutex);
     if (qualidade)
         *qualidade = WT_QUALIDADE_RUIM;
-    Conexao* c = conexao(handle);
-    const Item* i = c ? c->item(grupo, item) : nullptr;
+    const auto c = conexao(handle);
+    if (!c)
+        return 0;
+    std::lock_guard lock(c->mutex);
+    const Item* i = c->item(grupo, item);
     if (!i || !c->liga())
         return 0;
     long lido = 0;
@@ -267,9 +277,11 @@ int32_t WriteOPCItem(int32_t handle, int32_t grupo, int32_t item, const WTVarian
                  numero) ||
         numero < -32768 || numero > 65535)
         return 0;
-    std::lock_guard lock(g_mutex);
-    Conexao* c = conexao(handle);
-    const Item* i = c ? c->item(grupo, item) : nullptr;
+    const auto c = conexao(handle);
+    if (!c)
+        return 0;
+    std::lock_guard lock(c->mutex);
+    const Item* i = c->item(grupo, item);
     if (!i || i->endereco.somenteLeitura() || !c->liga())
         return 0;
     const int rc = i->endereco.bit()
@@ -284,30 +296,43 @@ int32_t WriteOPCItem(int32_t handle, int32_t grupo, int32_t item, const WTVarian
 }
 
 int32_t RemoveOPCItem(int32_t handle, int32_t grupo, int32_t item) {
-    std::lock_guard lock(g_mutex);
-    Conexao* c = conexao(handle);
-    if (!c || !c->item(grupo, item))
+    const auto c = conexao(handle);
+    if (!c)
+        return 0;
+    std::lock_guard lock(c->mutex);
+    if (!c->item(grupo, item))
         return 0;
     c->itens[static_cast<std::size_t>(item) - 1].removido = true;
     return kVerdadeiro;
 }
 
 int32_t RemoveOPCGroup(int32_t handle, int32_t grupo) {
-    std::lock_guard lock(g_mutex);
-    Conexao* c = conexao(handle);
-    return c && grupo >= 1 && grupo <= c->grupos ? kVerdadeiro : 0;
+    const auto c = conexao(handle);
+    if (!c)
+        return 0;
+    std::lock_guard lock(c->mutex);
+    return grupo >= 1 && grupo <= c->grupos ? kVerdadeiro : 0;
 }
 
+// The link closes when the last call still using it returns.
 int32_t DisconnectOPC(int32_t handle) {
-    std::lock_guard lock(g_mutex);
-    return g_conexoes.erase(handle) ? kVerdadeiro : 0;
+    std::shared_ptr<Conexao> c;
+    {
+        std::lock_guard lock(g_mutex);
+        const auto it = g_conexoes.find(handle);
+        if (it == g_conexoes.end())
+            return 0;
+        c = std::move(it->second);
+        g_conexoes.erase(it);
+    }
+    return kVerdadeiro;
 }
 
 int32_t NumberOfOPCItems(int32_t handle) {
-    std::lock_guard lock(g_mutex);
-    const Conexao* c = conexao(handle);
+    const auto c = conexao(handle);
     if (!c)
         return 0;
+    std::lock_guard lock(c->mutex);
     int32_t n = 0;
     for (const Item& i : c->itens)
         n += i.removido ? 0 : 1;
@@ -317,11 +342,11 @@ int32_t NumberOfOPCItems(int32_t handle) {
 int32_t GetOPCItemName(int32_t handle, int32_t indice, char* nome, int32_t tamanho) {
     if (!nome || tamanho <= 0)
         return 0;
-    std::lock_guard lock(g_mutex);
-    const Conexao* c = conexao(handle);
     nome[0] = '\0';
+    const auto c = conexao(handle);
     if (!c || indice < 0)
         return 0;
+    std::lock_guard lock(c->mutex);
     int32_t n = 0;
     for (const Item& i : c->itens) {
         if (i.removido)

@@ -1,13 +1,15 @@
 /* The tag client library: the PLC's data as named items, reached over Modbus TCP. The station
  * loads it at run time (WTClient.so) and resolves these entry points by name.
  *
- * Handles are 32-bit; -1 is "no handle" (a server that cannot be reached, an unknown
+ * Handles are 32-bit; -1 is "no handle" (a server name that cannot be parsed, an unknown
  * connection, an item name that addresses nothing). Booleans are 32-bit, -1 for true.
  * Texts are NUL-terminated 8-bit buffers. Every call may come from any thread: the library
- * serialises them. A lost link is opened again by the next call that needs it; a call that
- * fails says so by its result and, for reads, by a bad quality word. No call raises.
+ * serialises the calls on one connection. The link to the PLC is opened by the first read or
+ * write and, once lost, again by the next one; a call that fails says so by its result and,
+ * for reads, by a bad quality word. No call raises, and none waits longer than the time-out.
  *
- * Server name:  modbus-tcp://host[:port][/unit][?timeout=ms]   (port 502, unit 1, 1000 ms)
+ * Server name:  modbus-tcp://host[:port][/unit][?timeout=ms]   (port 502, unit 1, 1000 ms;
+ *               the time-out, for connecting and for each answer, is at most 5000 ms)
  * Item names:   HRn holding register n, IRn input register, COn coil, DIn discrete input;
  *               a suffix [k] addresses n + k (HR200[3] is holding register 203). Input
  *               registers and discrete inputs are read only.
