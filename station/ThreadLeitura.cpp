@@ -1,5 +1,7 @@
 #include "ThreadLeitura.h"
 
+#include "CaixaInvalida.h"
+#include "DiarioPendentes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -158,6 +160,7 @@ bool TThreadLeitura::abreLinhaProducao(int idLinha) {
 void TThreadLeitura::run() {
     try {
         try {
+            abreDiarioPendentes();
             Aguardando();
             FStringAnterior.clear();
             vGeradorAleatorio.seed(
@@ -181,6 +184,8 @@ void TThreadLeitura::run() {
                             FStringAnterior = FRetorno;
                         registraErro();
                     }
+                } catch (const CaixaInvalida& e) {
+                    caixaInvalida(e.motivo());
                 } catch (const db::ConnectionLost& e) {
                     bancoInacessivel(e.message());
                 }
@@ -212,11 +217,52 @@ void TThreadLeitura::run() {
             m_pendentes.descarta(log);
         }
     }
+    m_pendentes.fechaDiario();
     Monitoragem(QStringLiteral("Finally do execute \"LiberaQuerys\""));
     LiberaQuerys();
     Monitoragem(QStringLiteral("Finally do execute \"Terminate\""));
     requestInterruption();
     db::ConnectionRegistry::closeThreadConnection();
+}
+
+void TThreadLeitura::abreDiarioPendentes() {
+    const auto log = [this](const QString& t) {
+        Monitoragem(t);
+        qCWarning(lcStation).noquote() << t;
+    };
+    const QSqlDatabase banco = db::ConnectionRegistry::database();
+    // Records kept for this database only, whichever folder or server it was reached by.
+    const QString identidade = QStringLiteral("%1://%2@%3:%4/%5")
+                                   .arg(banco.driverName(), banco.userName(), banco.hostName())
+                                   .arg(banco.port())
+                                   .arg(banco.databaseName());
+    auto diario = std::make_unique<DiarioPendentes>();
+    QString falha;
+    if (!diario->abre(DiarioPendentes::arquivoPadrao(), identidade, &falha)) {
+        log(tr("Registros pendentes só em memória; arquivo indisponível: %1").arg(falha));
+        return;
+    }
+    qsizetype guardados = 0;
+    try {
+        guardados = m_pendentes.usaDiario(std::move(diario));
+    } catch (const std::exception& e) {
+        // The station's own disk is no reason to stop the line.
+        m_pendentes.fechaDiario();
+        log(tr("Registros pendentes só em memória; arquivo indisponível: %1")
+                .arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    if (guardados == 0)
+        return;
+    try {
+        const int gravados =
+            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
+        log(tr("%n registro(s) pendente(s) de uma execução anterior regravado(s) ao iniciar.",
+               nullptr, gravados));
+    } catch (const db::ConnectionLost&) {
+        log(tr("%n registro(s) pendente(s) aguardam o banco de dados.", nullptr,
+               static_cast<int>(m_pendentes.tamanho())));
+    }
 }
 
 void TThreadLeitura::processaCaixa() {
@@ -304,12 +350,24 @@ int TThreadLeitura::linhaDoRegistro() const {
 }
 
 void TThreadLeitura::registraErro() {
-    const double id = gravaRegistro(
-        complementoErro.isEmpty() ? vERRO : vERRO + QStringLiteral(" - ") + complementoErro,
-        linhaDoRegistro());
+    registraRecusa(complementoErro.isEmpty() ? vERRO
+                                             : vERRO + QStringLiteral(" - ") + complementoErro,
+                   QStringLiteral("400: ") + vERRO);
+}
+
+void TThreadLeitura::caixaInvalida(const QString& motivo) {
+    Monitoragem(QStringLiteral("Caixa recusada: ") + motivo);
+    erro(Erro::E9999);
+    // Recorded and answered as the general error with its reason, but only this box is
+    // refused: one noisy text must not stop the line.
+    registraRecusa(vERRO + QLatin1Char('-') + motivo, EsteiraTorfresma::resposta500(vERRO, motivo));
+}
+
+void TThreadLeitura::registraRecusa(const QString& mensagem, const QString& resposta) {
+    const double id = gravaRegistro(mensagem, linhaDoRegistro());
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
-    respondeEsteira(QStringLiteral("400: ") + vERRO);
+    respondeEsteira(resposta);
     Aguardando();
     ExecutaBotaoAtualizar();
 }

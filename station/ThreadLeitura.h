@@ -199,6 +199,9 @@ private:
     QString GetValueTorfresma();
     QString GetValueLeitorBalanca();
     void processaCaixa();
+    // Opens the journal of records waiting for the database and writes those an earlier run
+    // left there, saying how many.
+    void abreDiarioPendentes();
     double gravaRegistro(const QString& mensagem, int idLinha);
     RegistroProducao montaRegistro(const QString& mensagem, int idLinha) const;
     // The database went away in the middle of a box: the box gets its "500" reply and its
@@ -206,6 +209,11 @@ private:
     void bancoInacessivel(const QString& mensagem);
     int linhaDoRegistro() const; // the box's line, or the station's while it is not known
     void registraErro();
+    // A box text with a field that is no number: recorded on the box's line as the general
+    // error with `motivo`, answered "500", and the cycle goes on.
+    void caixaInvalida(const QString& motivo);
+    // The error record `mensagem`, the error label when the line prints one, the reply.
+    void registraRecusa(const QString& mensagem, const QString& resposta);
     void registraExcecao(const QString& mensagem);
     void Aguardando();
     void Sincronizar();
