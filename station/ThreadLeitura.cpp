@@ -63,6 +63,15 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     vImprimiEtiquetaErro = linha.value(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
     Q_EMIT estacao->logLimpo();
     CriaQuerys();
+    // The database the records of an outage belong to, taken from the connection that is open
+    // now: the thread's own may not open while the server is away.
+    {
+        const QSqlDatabase banco = db::ConnectionRegistry::database();
+        m_identidadeBanco = QStringLiteral("%1://%2@%3:%4/%5")
+                                .arg(banco.driverName(), banco.userName(), banco.hostName())
+                                .arg(banco.port())
+                                .arg(banco.databaseName());
+    }
     // On start, before the thread reads its first box.
     AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
     if (vEsteira != QLatin1String("Asuan")) {
@@ -230,15 +239,9 @@ void TThreadLeitura::abreDiarioPendentes() {
         Monitoragem(t);
         qCWarning(lcStation).noquote() << t;
     };
-    const QSqlDatabase banco = db::ConnectionRegistry::database();
-    // Records kept for this database only, whichever folder or server it was reached by.
-    const QString identidade = QStringLiteral("%1://%2@%3:%4/%5")
-                                   .arg(banco.driverName(), banco.userName(), banco.hostName())
-                                   .arg(banco.port())
-                                   .arg(banco.databaseName());
     auto diario = std::make_unique<DiarioPendentes>();
     QString falha;
-    if (!diario->abre(DiarioPendentes::arquivoPadrao(), identidade, &falha)) {
+    if (!diario->abre(DiarioPendentes::arquivoPadrao(), m_identidadeBanco, &falha)) {
         log(tr("Registros pendentes só em memória; arquivo indisponível: %1").arg(falha));
         return;
     }
@@ -312,13 +315,14 @@ void TThreadLeitura::bancoInacessivel(const QString& mensagem) {
     };
     Monitoragem(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     erro(Erro::E9999);
-    respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
     // Recorded as a box the station could not handle, on the line it is shown with; it keeps
-    // the id a write in flight took, so that it is written once at most.
+    // the id a write in flight took, so that it is written once at most. Kept before the reply:
+    // a station killed after answering still has the record.
     RegistroProducao registro = montaRegistro(mensagem, linhaDoRegistro());
     registro.id = m_idEmGravacao;
     m_idEmGravacao = 0;
     m_pendentes.adiciona(registro, log);
+    respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
     m_estacao->mostraProgresso(tr("Banco de dados inacessível - nova tentativa em instantes..."));
 
     const auto parar = [this] {

@@ -252,6 +252,7 @@ private:
     std::unique_ptr<DispositivosLeitorBalanca> m_dispositivos;
     MensagemEsteira m_mensagemEsteira; // the conveyor message of the cycle
     RegistrosPendentes m_pendentes;
+    QString m_identidadeBanco; // the database the journal's records are kept for
     EsperaBanco m_esperaBanco;
     double m_idEmGravacao = 0; // id of the record being written, until it is written
     std::shared_ptr<LigacaoOPC> m_plc;
