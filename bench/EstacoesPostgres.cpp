@@ -32,7 +32,7 @@
 namespace {
 
 constexpr size_t kEstacoes = 3;
-const int kLinhas[kEstacoes] = {1, 4, 5};
+const int kLinhas[kEstacoes] = {1, 11, 12};
 constexpr int kItem = 14; // the default order's Pernil item of process 1
 
 QString bin(const char* programa) {
@@ -78,7 +78,8 @@ private:
 
 QString textoCaixa(qint64 preEtiqueta) {
     // product (9), pre-label (10), temperature, line type, unused, pieces (2), %, grams, g
-    return QStringLiteral("000100202%1R1004%2g").arg(preEtiqueta).arg(9000 + preEtiqueta % 2000);
+    return QStringLiteral("000100202") + QString::number(preEtiqueta) +
+           QStringLiteral("R1004%10450g");
 }
 
 qint64 preEtiqueta(size_t estacao, int i) {
@@ -137,16 +138,17 @@ int main(int argc, char** argv) {
             portas[e] = portaLivre();
             const int linha = kLinhas[e];
             if (linha != 1) {
+                // A copy of the demo's Torfresma line (its process type, its settings).
                 ok = ok &&
-                     b.executa(
-                         QStringLiteral("INSERT INTO zenta_pcp.linha_producao (id_linha_producao, "
-                                        "codigo_empresa, descricao, ativa, "
-                                        "fornecedor_esteira_automat, utiliza_esteira_automatizada, "
-                                        "imprime_etiqueta_erro, timeout_pesagem, "
-                                        "host_automatizacao, port_automatizacao) VALUES (%1, 1, "
-                                        "'Linha Torfresma %1', 1, 'Torfresma', 1, 0, 3000, "
-                                        "'127.0.0.1', 0)")
-                             .arg(linha)) &&
+                     b.executa(QStringLiteral("CREATE TEMP TABLE copia AS SELECT * FROM "
+                                              "zenta_pcp.linha_producao WHERE id_linha_producao = "
+                                              "1")) &&
+                     b.executa(QStringLiteral("UPDATE copia SET id_linha_producao = %1, "
+                                              "descricao = 'Linha Torfresma %1'")
+                                   .arg(linha)) &&
+                     b.executa(QStringLiteral(
+                         "INSERT INTO zenta_pcp.linha_producao SELECT * FROM copia")) &&
+                     b.executa(QStringLiteral("DROP TABLE copia")) &&
                      b.executa(QStringLiteral("INSERT INTO zenta_pcp.linha_producao_processo "
                                               "(id_linha_producao_processo, id_linha_producao, "
                                               "id_processo, sequencia, agrupar, "
@@ -311,8 +313,9 @@ int main(int argc, char** argv) {
         qint64 esperado;
     } regras[] = {
         {"pre-labels with two stock entries",
-         QStringLiteral("SELECT count(*) FROM (SELECT id_pre_etiqueta FROM zenta_pcp.lote_entrada "
-                        "WHERE producao = 1 GROUP BY id_pre_etiqueta HAVING count(*) > 1) x"),
+         QStringLiteral("SELECT count(*) FROM (SELECT id_pre_etiqueta FROM "
+                        "zenta_pcp.producao_automatica WHERE id_lote_entrada IS NOT NULL GROUP BY "
+                        "id_pre_etiqueta HAVING count(DISTINCT id_lote_entrada) > 1) x"),
          0},
         {"pre-labels with two registration records",
          QStringLiteral("SELECT count(*) FROM (SELECT id_pre_etiqueta FROM "
@@ -321,7 +324,7 @@ int main(int argc, char** argv) {
          0},
         {"stock entries without their registration record",
          QStringLiteral("SELECT count(*) FROM zenta_pcp.lote_entrada le WHERE le.producao = 1 AND "
-                        "le.id_pre_etiqueta >= 2000000000 AND NOT EXISTS (SELECT 1 FROM "
+                        "NOT EXISTS (SELECT 1 FROM "
                         "zenta_pcp.producao_automatica pa WHERE pa.id_lote_entrada = "
                         "le.id_lote_entrada AND pa.mensagem_erro = 'Gerado Lote Entrada')"),
          0},
@@ -360,7 +363,8 @@ int main(int argc, char** argv) {
     const qint64 registros = b.numero(QStringLiteral(
         "SELECT count(*) FROM zenta_pcp.producao_automatica WHERE id_pre_etiqueta >= 2000000000"));
     const qint64 entradas = b.numero(QStringLiteral(
-        "SELECT count(*) FROM zenta_pcp.lote_entrada WHERE id_pre_etiqueta >= 2000000000"));
+        "SELECT count(DISTINCT id_lote_entrada) FROM zenta_pcp.producao_automatica WHERE "
+        "id_pre_etiqueta >= 2000000000"));
 
     int somaEnviadas = 0;
     QStringList porEstacao;
