@@ -317,6 +317,10 @@ void Transaction::commit() {
         if (!q.exec(QStringLiteral("COMMIT")))
             throw statementError(q, QStringLiteral("COMMIT"));
     } else if (!m_db.commit()) {
+        // The server went away during the commit: whether it took the transaction is not
+        // known, as when the station is killed there; the caller treats it as a lost server.
+        if (connectionLost(m_db))
+            throw ConnectionLost(m_db.lastError().text());
         throw DbError(m_db.lastError().text());
     }
 }

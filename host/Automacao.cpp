@@ -6,9 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QSqlDatabase>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +43,27 @@ void diz(const QString& texto) {
     qCInfo(lcHost).noquote() << texto;
 }
 
+// What a modal window of the plug-in says: a message box's text, else the texts of its labels
+// and text boxes (the standard message window, the error window).
+QString textoDaJanela(QDialog* janela) {
+    if (auto* caixa = qobject_cast<QMessageBox*>(janela))
+        return caixa->text();
+    QStringList textos;
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        QString t;
+        if (auto* rotulo = qobject_cast<QLabel*>(w))
+            t = rotulo->text();
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+            t = memo->toPlainText();
+        else if (auto* editor = qobject_cast<QTextEdit*>(w))
+            t = editor->toPlainText();
+        t = t.trimmed();
+        if (!t.isEmpty() && w->isVisible())
+            textos << t;
+    }
+    return textos.join(QLatin1String(" | "));
+}
+
 void reclama(const QString& texto) {
     QTextStream(stderr) << "zenta-host: " << texto << Qt::endl;
 }
@@ -50,13 +75,13 @@ Piloto::Piloto(Automacao automacao, QObject* parent)
 
 void Piloto::arma() {
     if (m_automacao.segundos > 0) {
-        // Unattended: a message box would wait for an operator who is not there. Print it and
-        // answer it.
+        // Unattended: a modal window (message box, the plug-in's message and error windows)
+        // would wait for an operator who is not there. Print it and answer it.
         auto* respostas = new QTimer(this);
         connect(respostas, &QTimer::timeout, this, [] {
-            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                diz(QStringLiteral("message: ") + caixa->text());
-                caixa->accept();
+            if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                diz(QStringLiteral("message: ") + textoDaJanela(janela));
+                janela->accept();
             }
         });
         respostas->start(300);

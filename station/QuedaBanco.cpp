@@ -1,5 +1,6 @@
 #include "QuedaBanco.h"
 
+#include "DiarioPendentes.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -27,16 +28,19 @@ QString descreve(const RegistroProducao& r) {
     return QStringLiteral("[%1] %2").arg(r.stringPlc, r.mensagem);
 }
 
+double proximoId() {
+    db::Query aux;
+    aux.add(QStringLiteral(
+        " select zenta_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
+    aux.open();
+    return aux.value(QStringLiteral("id_producao_automatica")).toDouble();
+}
+
 } // namespace
 
 double gravaRegistroProducao(RegistroProducao& registro, const QString& insercao) {
-    if (registro.id == 0) {
-        db::Query aux;
-        aux.add(QStringLiteral(
-            " select zenta_pcp.sq_producao_automatica.nextval id_producao_automatica from dual"));
-        aux.open();
-        registro.id = aux.value(QStringLiteral("id_producao_automatica")).toDouble();
-    }
+    if (registro.id == 0)
+        registro.id = proximoId();
     const QMetaType numero = QMetaType::fromType<double>();
     db::Query q;
     q.add(insercao);
@@ -53,6 +57,22 @@ double gravaRegistroProducao(RegistroProducao& registro, const QString& insercao
     return registro.id;
 }
 
+RegistrosPendentes::RegistrosPendentes() = default;
+
+RegistrosPendentes::~RegistrosPendentes() = default;
+
+qsizetype RegistrosPendentes::usaDiario(std::unique_ptr<DiarioPendentes> diario) {
+    m_diario = std::move(diario);
+    const QList<DiarioPendentes::Entrada> guardados = m_diario->entradas();
+    for (const DiarioPendentes::Entrada& e : guardados)
+        m_registros.append({e.registro, e.seq});
+    return guardados.size();
+}
+
+void RegistrosPendentes::fechaDiario() {
+    m_diario.reset();
+}
+
 void RegistrosPendentes::adiciona(const RegistroProducao& registro, const Log& log) {
     if (m_registros.size() >= kMaximo) {
         log(QCoreApplication::translate("RegistrosPendentes",
@@ -60,18 +80,39 @@ void RegistrosPendentes::adiciona(const RegistroProducao& registro, const Log& l
                 .arg(descreve(registro)));
         return;
     }
-    m_registros.append(registro);
+    Pendente p{registro, 0};
+    if (m_diario) {
+        try {
+            p.seq = m_diario->acrescenta(registro);
+        } catch (const std::exception& e) {
+            log(QCoreApplication::translate("RegistrosPendentes",
+                                            "Registro pendente só em memória (%1): %2")
+                    .arg(QString::fromUtf8(e.what()), descreve(registro)));
+        }
+    }
+    m_registros.append(p);
 }
 
 int RegistrosPendentes::grava(const QString& insercao, const Log& log) {
     int gravados = 0;
     while (!m_registros.isEmpty()) {
-        RegistroProducao& r = m_registros.first();
+        Pendente& p = m_registros.first();
+        RegistroProducao& r = p.registro;
         try {
-            if (r.id == 0 || !jaGravado(r.id)) {
+            bool gravar = true;
+            if (p.seq != 0 && r.id == 0) {
+                // The id is kept in the journal before the write: a station killed after the
+                // write finds it in the table at its next start and does not write it again.
+                double id = proximoId();
+                gravar = m_diario->fixaId(p.seq, id);
+                r.id = id;
+            }
+            if (gravar && (r.id == 0 || !jaGravado(r.id))) {
                 gravaRegistroProducao(r, insercao);
                 ++gravados;
             }
+            if (p.seq != 0)
+                m_diario->remove(p.seq);
         } catch (const db::ConnectionLost&) {
             throw;
         } catch (const std::exception& e) {
@@ -79,6 +120,13 @@ int RegistrosPendentes::grava(const QString& insercao, const Log& log) {
                                             "Registro pendente recusado pelo banco: %1 - %2")
                     .arg(descreve(r),
                          QString::fromUtf8(e.what()).section(QLatin1Char('\n'), 0, 0)));
+            if (p.seq != 0) {
+                try {
+                    m_diario->remove(p.seq);
+                } catch (const std::exception&) {
+                    // Left in the file: the next start finds it refused again, or written.
+                }
+            }
         }
         m_registros.removeFirst();
     }
@@ -86,10 +134,20 @@ int RegistrosPendentes::grava(const QString& insercao, const Log& log) {
 }
 
 void RegistrosPendentes::descarta(const Log& log) {
-    for (const RegistroProducao& r : std::as_const(m_registros))
+    qsizetype guardados = 0;
+    for (const Pendente& p : std::as_const(m_registros)) {
+        if (p.seq != 0)
+            ++guardados;
+        else
+            log(QCoreApplication::translate("RegistrosPendentes",
+                                            "Registro não gravado (banco inacessível): %1")
+                    .arg(descreve(p.registro)));
+    }
+    if (guardados > 0)
         log(QCoreApplication::translate("RegistrosPendentes",
-                                        "Registro não gravado (banco inacessível): %1")
-                .arg(descreve(r)));
+                                        "%n registro(s) pendente(s) guardado(s) no disco da "
+                                        "estação; gravado(s) ao iniciar de novo.",
+                                        nullptr, static_cast<int>(guardados)));
     m_registros.clear();
 }
 

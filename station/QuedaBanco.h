@@ -6,9 +6,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace zenta {
+
+class DiarioPendentes;
 
 // One station record (zenta_pcp.producao_automatica) as values, so that a record the
 // database could not take can wait for the server and be written later.
@@ -29,24 +32,42 @@ struct RegistroProducao {
 double gravaRegistroProducao(RegistroProducao& registro, const QString& insercao);
 
 // The records the reader thread could not write while the database was unreachable, oldest
-// first. Bounded: past kMaximo a record is only logged.
+// first. Bounded: past kMaximo a record is only logged. With a journal (usaDiario) every record
+// is also kept on the station's disk until it is written, so that a station killed during the
+// outage writes it at its next start.
 class RegistrosPendentes {
 public:
     static constexpr qsizetype kMaximo = 10000;
     using Log = std::function<void(const QString&)>;
 
+    RegistrosPendentes();
+    ~RegistrosPendentes();
+
+    // Keeps the records in `diario` from now on and takes the ones it already holds for this
+    // database (left by an earlier run); returns how many those are.
+    qsizetype usaDiario(std::unique_ptr<DiarioPendentes> diario);
+    // Closes the journal (on the thread that opened it); what it holds stays in its file.
+    void fechaDiario();
+
     void adiciona(const RegistroProducao& registro, const Log& log);
     // Writes the records in order. A record whose id is already in the table is not written
-    // again (its first write went through before the connection dropped). Throws
-    // ConnectionLost when the server goes away again, keeping what is left; a record the
-    // database refuses for another reason is logged and dropped. Returns how many it wrote.
+    // again (its first write went through before the connection dropped, or before a killed
+    // station could forget it). Throws ConnectionLost when the server goes away again, keeping
+    // what is left; a record the database refuses for another reason is logged and dropped.
+    // Returns how many it wrote.
     int grava(const QString& insercao, const Log& log);
-    // Logs the records that will never be written (the station stops) and forgets them.
+    // The station stops with records still waiting: those in the journal stay there for the
+    // next start, the others are logged as lost. Either way the list is emptied.
     void descarta(const Log& log);
     qsizetype tamanho() const { return m_registros.size(); }
 
 private:
-    QList<RegistroProducao> m_registros;
+    struct Pendente {
+        RegistroProducao registro;
+        qint64 seq = 0; // its entry in the journal (0: in memory only)
+    };
+    QList<Pendente> m_registros;
+    std::unique_ptr<DiarioPendentes> m_diario;
 };
 
 // The pause between two attempts to reach the database. A stop request wakes it.

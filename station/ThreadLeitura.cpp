@@ -1,5 +1,7 @@
 #include "ThreadLeitura.h"
 
+#include "CaixaInvalida.h"
+#include "DiarioPendentes.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -59,6 +61,15 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     vImprimiEtiquetaErro = linha.value(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
     Q_EMIT estacao->logLimpo();
     CriaQuerys();
+    // The database the records of an outage belong to, taken from the connection that is open
+    // now: the thread's own may not open while the server is away.
+    {
+        const QSqlDatabase banco = db::ConnectionRegistry::database();
+        m_identidadeBanco = QStringLiteral("%1://%2@%3:%4/%5")
+                                .arg(banco.driverName(), banco.userName(), banco.hostName())
+                                .arg(banco.port())
+                                .arg(banco.databaseName());
+    }
     // On start, before the thread reads its first box.
     AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
     if (vEsteira != QLatin1String("Asuan")) {
@@ -156,6 +167,7 @@ bool TThreadLeitura::abreLinhaProducao(int idLinha) {
 void TThreadLeitura::run() {
     try {
         try {
+            abreDiarioPendentes();
             FStringAnterior.clear();
             Aguardando();
             vGeradorAleatorio.seed(
@@ -179,6 +191,8 @@ void TThreadLeitura::run() {
                             FStringAnterior = FRetorno;
                         registraErro();
                     }
+                } catch (const CaixaInvalida& e) {
+                    caixaInvalida(e.motivo());
                 } catch (const db::ConnectionLost& e) {
                     bancoInacessivel(e.message());
                 }
@@ -210,11 +224,46 @@ void TThreadLeitura::run() {
             m_pendentes.descarta(log);
         }
     }
+    m_pendentes.fechaDiario();
     Monitoragem(QStringLiteral("Finally do execute \"LiberaQuerys\""));
     LiberaQuerys();
     Monitoragem(QStringLiteral("Finally do execute \"Terminate\""));
     requestInterruption();
     db::ConnectionRegistry::closeThreadConnection();
+}
+
+void TThreadLeitura::abreDiarioPendentes() {
+    const auto log = [this](const QString& t) {
+        Monitoragem(t);
+        qCWarning(lcStation).noquote() << t;
+    };
+    auto diario = std::make_unique<DiarioPendentes>();
+    QString falha;
+    if (!diario->abre(DiarioPendentes::arquivoPadrao(), m_identidadeBanco, &falha)) {
+        log(tr("Registros pendentes só em memória; arquivo indisponível: %1").arg(falha));
+        return;
+    }
+    qsizetype guardados = 0;
+    try {
+        guardados = m_pendentes.usaDiario(std::move(diario));
+    } catch (const std::exception& e) {
+        // The station's own disk is no reason to stop the line.
+        m_pendentes.fechaDiario();
+        log(tr("Registros pendentes só em memória; arquivo indisponível: %1")
+                .arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    if (guardados == 0)
+        return;
+    try {
+        const int gravados =
+            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
+        log(tr("%n registro(s) pendente(s) de uma execução anterior regravado(s) ao iniciar.",
+               nullptr, gravados));
+    } catch (const db::ConnectionLost&) {
+        log(tr("%n registro(s) pendente(s) aguardam o banco de dados.", nullptr,
+               static_cast<int>(m_pendentes.tamanho())));
+    }
 }
 
 void TThreadLeitura::processaCaixa() {
@@ -264,13 +313,14 @@ void TThreadLeitura::bancoInacessivel(const QString& mensagem) {
     };
     Monitoragem(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
     erro(Erro::E9999);
-    respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
     // Recorded as a box the station could not handle, on the line it is shown with; it keeps
-    // the id a write in flight took, so that it is written once at most.
+    // the id a write in flight took, so that it is written once at most. Kept before the reply:
+    // a station killed after answering still has the record.
     RegistroProducao registro = montaRegistro(mensagem, linhaDoRegistro());
     registro.id = m_idEmGravacao;
     m_idEmGravacao = 0;
     m_pendentes.adiciona(registro, log);
+    respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
     m_estacao->mostraProgresso(tr("Banco de dados inacessível - nova tentativa em instantes..."));
 
     const auto parar = [this] {
@@ -302,12 +352,24 @@ int TThreadLeitura::linhaDoRegistro() const {
 }
 
 void TThreadLeitura::registraErro() {
-    const double id = gravaRegistro(
-        complementoErro.isEmpty() ? vERRO : vERRO + QStringLiteral(" - ") + complementoErro,
-        linhaDoRegistro());
+    registraRecusa(complementoErro.isEmpty() ? vERRO
+                                             : vERRO + QStringLiteral(" - ") + complementoErro,
+                   QStringLiteral("400: ") + vERRO);
+}
+
+void TThreadLeitura::caixaInvalida(const QString& motivo) {
+    Monitoragem(QStringLiteral("Caixa recusada: ") + motivo);
+    erro(Erro::E9999);
+    // Recorded and answered as the general error with its reason, but only this box is
+    // refused: one noisy text must not stop the line.
+    registraRecusa(vERRO + QLatin1Char('-') + motivo, EsteiraTorfresma::resposta500(vERRO, motivo));
+}
+
+void TThreadLeitura::registraRecusa(const QString& mensagem, const QString& resposta) {
+    const double id = gravaRegistro(mensagem, linhaDoRegistro());
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
-    respondeEsteira(QStringLiteral("400: ") + vERRO);
+    respondeEsteira(resposta);
     Aguardando();
     ExecutaBotaoAtualizar();
 }

@@ -214,6 +214,9 @@ private:
     QString GetValueTorfresma();
     QString GetValueLeitorBalanca();
     void processaCaixa();
+    // Opens the journal of records waiting for the database and writes those an earlier run
+    // left there, saying how many.
+    void abreDiarioPendentes();
     double gravaRegistro(const QString& mensagem, int idLinha);
     RegistroProducao montaRegistro(const QString& mensagem, int idLinha) const;
     // The database went away in the middle of a box: the box gets its "500" reply and its
@@ -221,6 +224,11 @@ private:
     void bancoInacessivel(const QString& mensagem);
     int linhaDoRegistro() const; // the box's line, or the station's while it is not known
     void registraErro();
+    // A box text with a field that is no number: recorded on the box's line as the general
+    // error with `motivo`, answered "500", and the cycle goes on.
+    void caixaInvalida(const QString& motivo);
+    // The error record `mensagem`, the error label when the line prints one, the reply.
+    void registraRecusa(const QString& mensagem, const QString& resposta);
     void registraExcecao(const QString& mensagem);
     void Aguardando();
     void Sincronizar();
@@ -268,6 +276,7 @@ private:
     std::unique_ptr<DispositivosLeitorBalanca> m_dispositivos;
     MensagemEsteira m_mensagemEsteira; // the conveyor message of the cycle
     RegistrosPendentes m_pendentes;
+    QString m_identidadeBanco; // the database the journal's records are kept for
     EsperaBanco m_esperaBanco;
     double m_idEmGravacao = 0; // id of the record being written, until it is written
     std::shared_ptr<LigacaoOPC> m_plc;

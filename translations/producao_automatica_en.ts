@@ -58,6 +58,17 @@
 <context>
     <name>RegistrosPendentes</name>
     <message>
+        <source>Registro pendente só em memória (%1): %2</source>
+        <translation>Pending record kept in memory only (%1): %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registro(s) pendente(s) guardado(s) no disco da estação; gravado(s) ao iniciar de novo.</source>
+        <translation>
+            <numerusform>%n pending record kept on the station's disk; it is written at the next start.</numerusform>
+            <numerusform>%n pending records kept on the station's disk; they are written at the next start.</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Registro não gravado (fila de pendentes cheia): %1</source>
         <translation>Record not saved (pending queue full): %1</translation>
     </message>
@@ -518,6 +529,24 @@
 </context>
 <context>
     <name>zenta::TThreadLeitura</name>
+    <message>
+        <source>Registros pendentes só em memória; arquivo indisponível: %1</source>
+        <translation>Pending records kept in memory only; file unavailable: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registro(s) pendente(s) de uma execução anterior regravado(s) ao iniciar.</source>
+        <translation>
+            <numerusform>%n pending record of an earlier run written at start.</numerusform>
+            <numerusform>%n pending records of an earlier run written at start.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registro(s) pendente(s) aguardam o banco de dados.</source>
+        <translation>
+            <numerusform>%n pending record waits for the database.</numerusform>
+            <numerusform>%n pending records wait for the database.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>A comunicação com o CLP (Asuan) não está disponível nesta estação.</source>
         <translation type="vanished">Communication with the PLC (Asuan) is not available at this station.</translation>

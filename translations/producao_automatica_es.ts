@@ -58,6 +58,17 @@
 <context>
     <name>RegistrosPendentes</name>
     <message>
+        <source>Registro pendente só em memória (%1): %2</source>
+        <translation>Registro pendiente solo en memoria (%1): %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registro(s) pendente(s) guardado(s) no disco da estação; gravado(s) ao iniciar de novo.</source>
+        <translation>
+            <numerusform>%n registro pendiente guardado en el disco de la estación; se grabará al iniciar de nuevo.</numerusform>
+            <numerusform>%n registros pendientes guardados en el disco de la estación; se grabarán al iniciar de nuevo.</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Registro não gravado (fila de pendentes cheia): %1</source>
         <translation>Registro no grabado (cola de pendientes llena): %1</translation>
     </message>
@@ -518,6 +529,24 @@
 </context>
 <context>
     <name>zenta::TThreadLeitura</name>
+    <message>
+        <source>Registros pendentes só em memória; arquivo indisponível: %1</source>
+        <translation>Registros pendientes solo en memoria; archivo no disponible: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registro(s) pendente(s) de uma execução anterior regravado(s) ao iniciar.</source>
+        <translation>
+            <numerusform>%n registro pendiente de una ejecución anterior grabado al iniciar.</numerusform>
+            <numerusform>%n registros pendientes de una ejecución anterior grabados al iniciar.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n registro(s) pendente(s) aguardam o banco de dados.</source>
+        <translation>
+            <numerusform>%n registro pendiente espera la base de datos.</numerusform>
+            <numerusform>%n registros pendientes esperan la base de datos.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>A comunicação com o CLP (Asuan) não está disponível nesta estação.</source>
         <translation type="vanished">La comunicación con el PLC (Asuan) no está disponible en esta estación.</translation>

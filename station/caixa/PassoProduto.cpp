@@ -2,7 +2,7 @@
 
 #include "PassosCaixa.h"
 #include "StringCaixa.h"
-#include "db/DbError.h"
+#include "station/CaixaInvalida.h"
 #include "station/ThreadLeitura.h"
 
 namespace zenta {
@@ -11,8 +11,8 @@ double caixa::numeroDaCaixa(const QString& campo, const char* nome) {
     bool ok = false;
     const double valor = campo.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(valor))
-        throw db::DbError(QStringLiteral("Valor inválido no campo %1 da caixa: \"%2\"")
-                              .arg(QString::fromUtf8(nome), campo));
+        throw CaixaInvalida(QStringLiteral("Valor inválido no campo %1 da caixa: \"%2\"")
+                                .arg(QString::fromUtf8(nome), campo));
     return valor;
 }
 
@@ -22,7 +22,7 @@ void TThreadLeitura::PassoProduto() {
         bool ok = false;
         const qlonglong codigo = campo.toLongLong(&ok);
         if (!ok)
-            throw db::DbError(
+            throw CaixaInvalida(
                 QStringLiteral("Valor inválido no campo produto da caixa: \"%1\"").arg(campo));
         FCodigoProduto = QString::number(codigo);
     }

@@ -2,6 +2,34 @@
 
 namespace zenta {
 
+namespace {
+
+// Only blanks and control characters: what is left of a line end pair, or the ETX after a box
+// text that was already taken at its "g".
+bool soBrancos(QByteArrayView m) {
+    for (const char c : m)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool EnquadradorEsteira::caixaCompleta(QByteArrayView m) {
+    qsizetype inicio = 0;
+    while (inicio < m.size() && static_cast<unsigned char>(m[inicio]) <= ' ')
+        ++inicio;
+    m = m.sliced(inicio);
+    // Positions from 1: "%" at 25, from 26 the grams (digits, a decimal point) and "g".
+    constexpr qsizetype kPercentual = 24;
+    if (m.size() < kPercentual + 3 || m[kPercentual] != '%' || m.back() != 'g')
+        return false;
+    for (const char c : m.sliced(kPercentual + 1).chopped(1))
+        if ((c < '0' || c > '9') && c != '.' && c != ',')
+            return false;
+    return true;
+}
+
 QList<QByteArray> EnquadradorEsteira::recebe(QByteArrayView bytes) {
     QList<QByteArray> mensagens;
     qsizetype inicio = 0;
@@ -20,11 +48,20 @@ QList<QByteArray> EnquadradorEsteira::recebe(QByteArrayView bytes) {
         m_parcial.append(parte);
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 'g') {
+            // A box text is whole at its weight's "g": no need to wait for the pause.
+            acrescenta(i + 1);
+            inicio = i + 1;
+            if (!m_cortando && caixaCompleta(m_parcial))
+                mensagens.append(std::exchange(m_parcial, {}));
+            continue;
+        }
         if (bytes[i] != '\n' && bytes[i] != '\r')
             continue;
         acrescenta(i);
-        if (!m_parcial.isEmpty())
-            mensagens.append(std::exchange(m_parcial, {}));
+        if (!soBrancos(m_parcial))
+            mensagens.append(m_parcial);
+        m_parcial.clear();
         m_cortando = false;
         inicio = i + 1;
     }
@@ -34,7 +71,8 @@ QList<QByteArray> EnquadradorEsteira::recebe(QByteArrayView bytes) {
 
 QByteArray EnquadradorEsteira::pausa() {
     m_cortando = false;
-    return std::exchange(m_parcial, {});
+    const QByteArray m = std::exchange(m_parcial, {});
+    return soBrancos(m) ? QByteArray() : m;
 }
 
 qsizetype EnquadradorEsteira::tomaDescartados() {

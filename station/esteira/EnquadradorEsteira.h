@@ -7,8 +7,10 @@
 namespace zenta {
 
 // The conveyors' messages carry no terminator: a message is what one connection sends until
-// it pauses, or until a line end (CR or LF). This piece cuts one connection's byte stream into
-// messages; the caller says when the sender paused. Empty messages (a bare line end) are none.
+// it pauses, until a line end (CR or LF), or until a box text is whole (its weight's "g"), so
+// that a box is taken without waiting for the pause. This piece cuts one connection's byte
+// stream into messages; the caller says when the sender paused. Messages of nothing but blanks
+// and control characters (a bare line end, an ETX after a box text) are none.
 // A message longer than `maximo` bytes is cut there and the rest of it, up to its end, is
 // dropped: no box string comes near that size, and what is kept identifies the fault.
 class EnquadradorEsteira {
@@ -23,6 +25,9 @@ public:
     bool pendente() const { return !m_parcial.isEmpty(); }
     // Bytes dropped from oversized messages since the last call.
     qsizetype tomaDescartados();
+    // The bytes are a whole box text: after leading blanks and control characters, "%" at
+    // position 25 and from 26 a weight (digits, a decimal point or comma) ending in "g".
+    static bool caixaCompleta(QByteArrayView mensagem);
 
 private:
     QByteArray m_parcial;

@@ -1,8 +1,8 @@
 // GetValue: the box string of the next box, from the line's conveyor or reader and scale.
 
 #include "EnquadradorEsteira.h"
-#include "db/DbError.h"
 #include "db/Query.h"
+#include "station/CaixaInvalida.h"
 #include "station/ThreadLeitura.h"
 #include "station/caixa/StringCaixa.h"
 
@@ -10,13 +10,13 @@ namespace zenta {
 
 namespace {
 
-// A number field of a conveyor message that must be one; otherwise the cycle ends with the
+// A number field of a conveyor message that must be one; otherwise the box is refused with the
 // general error.
 double numeroObrigatorio(const QString& campo, const char* nome) {
     bool ok = false;
     const double valor = campo.trimmed().toDouble(&ok);
     if (!ok)
-        throw db::DbError(
+        throw CaixaInvalida(
             QStringLiteral("Valor inválido no campo %1 da mensagem da esteira: \"%2\"")
                 .arg(QLatin1String(nome), campo));
     return valor;

@@ -156,6 +156,26 @@ TEST_P(ReinicioServidor, AWriteOfATransactionThatLostItsConnectionIsNotRunAgain)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixas")), 0);
 }
 
+// A server gone at the commit is a lost server for the caller, who waits for it (the reader
+// thread) instead of taking it for a fault of the box; nothing of the transaction stays.
+TEST_P(ReinicioServidor, ACommitWhoseServerWentAwayIsALostConnection) {
+    Query cria;
+    cria.add(QStringLiteral("CREATE TABLE IF NOT EXISTS caixas (n integer)"));
+    cria.exec();
+    Query limpa;
+    limpa.add(QStringLiteral("DELETE FROM caixas"));
+    limpa.exec();
+    {
+        Transaction t;
+        Query primeira;
+        primeira.add(QStringLiteral("INSERT INTO caixas (n) VALUES (1)"));
+        primeira.exec();
+        reinicia();
+        EXPECT_THROW(t.commit(), ConnectionLost);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM caixas")), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paradas, ReinicioServidor, ::testing::Values("fast", "immediate"),
                          [](const ::testing::TestParamInfo<const char*>& parada) {
                              return std::string(parada.param);

@@ -469,3 +469,152 @@ TEST(ZentaHost, ARestartOfTheDatabaseServerLeavesTheHostAndItsStationWorking) {
     EXPECT_EQ(host.exitCode(), 0) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QLatin1String("2 station record(s) today"))) << saida.toStdString();
 }
+
+namespace {
+
+// Waits until `p` printed `texto`; what it printed so far is kept in `saida`.
+bool esperaSaida(QProcess& p, QString& saida, QLatin1StringView texto, int ms = 30000) {
+    const QDeadlineTimer prazo(ms);
+    while (!saida.contains(texto) && !prazo.hasExpired() && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(50);
+        saida += QString::fromUtf8(p.readAll());
+    }
+    return saida.contains(texto);
+}
+
+// One box sent by a conveyor of its own; what it printed.
+QString enviaCaixa(quint16 porta, const QString& texto) {
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-torfresma"),
+              {QStringLiteral("--port"), QString::number(porta),
+               QStringLiteral("--connect-timeout"), QStringLiteral("15000"),
+               QStringLiteral("--reply-timeout"), QStringLiteral("20000")});
+    sim.write(texto.toLatin1() + '\n');
+    sim.closeWriteChannel();
+    sim.waitForFinished(40000);
+    return QString::fromUtf8(sim.readAll());
+}
+
+} // namespace
+
+// Unattended, the plug-in's own message window (the label thread's, here for a printer that
+// cannot be reached) is printed and answered like a message box, so the box gets its reply.
+TEST_P(ZentaHostOnEngine, UnattendedRunsAnswerThePlugInsOwnMessageWindow) {
+    const quint16 porta = plantaDemo();
+    ASSERT_GT(porta, 0);
+    constexpr qint64 kPreEtiqueta = 1000000301;
+    zenta::test::executa(
+        QStringLiteral("INSERT INTO zenta_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
+                       "sequencial_produto, amostra, data_criacao) VALUES (:id, 1, 4, 'N', "
+                       "sysdate)"),
+        {{QStringLiteral("id"), kPreEtiqueta}});
+    zenta::test::executa(
+        QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET porta_impressora_1 = :p"),
+        {{QStringLiteral("p"),
+          QStringLiteral("socket://127.0.0.1:%1").arg(zenta::test::portaLivre())}});
+
+    QProcess estacao;
+    estacao.setProcessChannelMode(QProcess::MergedChannels);
+    estacao.setProcessEnvironment(ambiente());
+    estacao.start(
+        QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+        demo({QStringLiteral("--line"), QStringLiteral("Linha Torfresma"),
+              QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("30")}));
+    QString saida;
+    ASSERT_TRUE(esperaSaida(estacao, saida, QLatin1StringView("station ready")))
+        << saida.toStdString();
+    const QString conversa =
+        enviaCaixa(porta, QStringLiteral("000100202%1R1004%10450g").arg(kPreEtiqueta));
+    EXPECT_TRUE(conversa.contains(QLatin1String("< 400: ERROR_9992"))) << conversa.toStdString();
+    ::kill(static_cast<pid_t>(estacao.processId()), SIGTERM);
+    ASSERT_TRUE(estacao.waitForFinished(60000));
+    saida += QString::fromUtf8(estacao.readAll());
+    EXPECT_EQ(estacao.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QLatin1String("message: "))) << saida.toStdString();
+}
+
+// A station killed while the database server is away keeps the record it could not write in
+// its journal beside its settings; the next start writes it once and says so, and the start
+// after that finds nothing left.
+TEST(ZentaHost, ARecordOfAnOutageSurvivesAKilledStationAndIsWrittenOnceAtTheNextStart) {
+    zenta::test::ServidorPostgres servidor;
+    const QString erro = servidor.inicia();
+    if (!erro.isEmpty())
+        GTEST_SKIP() << erro.toStdString();
+    const QString url = servidor.conexao(QStringLiteral("host_diario")).toUrl();
+    ASSERT_EQ(roda(QStringLiteral("zenta-db"), {QStringLiteral("demo"), url}).codigo, 0);
+    const quint16 porta = zenta::test::portaLivre();
+    const auto consulta = [&](const QString& sql) {
+        QVariant v;
+        {
+            QSqlDatabase db = zenta::db::openConnection(
+                servidor.conexao(QStringLiteral("host_diario")), QStringLiteral("diario-teste"));
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                v = q.value(0);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("diario-teste"));
+        return v;
+    };
+    consulta(QStringLiteral("UPDATE zenta_pcp.linha_producao SET port_automatizacao = %1 WHERE "
+                            "id_linha_producao = 1")
+                 .arg(porta));
+
+    QTemporaryDir configuracao;
+    QProcessEnvironment env = ambiente();
+    env.insert(QStringLiteral("ZENTA_SETTINGS"),
+               configuracao.filePath(QStringLiteral("producao-automatica.ini")));
+    const auto inicia = [&](QProcess& p, const QString& log) {
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+                {QStringLiteral("--db"), url, QStringLiteral("--modeless"),
+                 QStringLiteral("--line"), QStringLiteral("Linha Torfresma"),
+                 QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("120"),
+                 QStringLiteral("--log"), configuracao.filePath(log)});
+    };
+    const auto log = [&](const QString& nome) {
+        QFile f(configuracao.filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString caixa = QStringLiteral("0001001011000000099R1003%12000g");
+    const QString contaCaixa =
+        QStringLiteral("SELECT count(*) FROM zenta_pcp.producao_automatica WHERE string_plc = '%1'")
+            .arg(caixa);
+
+    {
+        QProcess morta;
+        inicia(morta, QStringLiteral("1.log"));
+        QString saida;
+        ASSERT_TRUE(esperaSaida(morta, saida, QLatin1StringView("station ready")))
+            << saida.toStdString();
+        ASSERT_TRUE(servidor.para(QStringLiteral("fast")));
+        const QString conversa = enviaCaixa(porta, caixa);
+        EXPECT_TRUE(conversa.contains(QLatin1String("< 500: ERROR_9999")))
+            << conversa.toStdString() << log(QStringLiteral("1.log")).toStdString();
+        ::kill(static_cast<pid_t>(morta.processId()), SIGKILL);
+        morta.waitForFinished(10000);
+    }
+    EXPECT_TRUE(QFileInfo::exists(
+        configuracao.filePath(QStringLiteral("producao-automatica-pendentes.db"))));
+    ASSERT_TRUE(servidor.religa());
+    EXPECT_EQ(consulta(contaCaixa).toInt(), 0);
+
+    const QString regravado = QStringLiteral("de uma execução anterior regravado(s) ao iniciar");
+    for (const char* nome : {"2.log", "3.log"}) {
+        QProcess estacao;
+        inicia(estacao, QString::fromLatin1(nome));
+        QString saida;
+        ASSERT_TRUE(esperaSaida(estacao, saida, QLatin1StringView("station ready")))
+            << saida.toStdString();
+        ::kill(static_cast<pid_t>(estacao.processId()), SIGTERM);
+        ASSERT_TRUE(estacao.waitForFinished(60000));
+        EXPECT_EQ(consulta(contaCaixa).toInt(), 1) << nome;
+    }
+    EXPECT_TRUE(log(QStringLiteral("2.log"))
+                    .contains(QStringLiteral("1 registro(s) pendente(s) ") + regravado))
+        << log(QStringLiteral("2.log")).toStdString();
+    EXPECT_FALSE(log(QStringLiteral("3.log")).contains(regravado));
+}

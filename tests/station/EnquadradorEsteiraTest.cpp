@@ -40,20 +40,34 @@ TEST_P(FluxoDaEsteira, GivesTheSameMessagesAtEverySplitPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fluxos, FluxoDaEsteira,
-    ::testing::Values(Fluxo{"OneMessageWithoutTerminator",
-                            "0000001230000004711R1003%12340g",
-                            {"0000001230000004711R1003%12340g"}},
-                      Fluxo{"LineEndedMessagesInOneRead",
-                            "caixa 1\ncaixa 2\r\ncaixa 3\r",
-                            {"caixa 1", "caixa 2", "caixa 3"}},
-                      Fluxo{
-                          "LineEndedThenUnterminated", "caixa 1\ncaixa 2", {"caixa 1", "caixa 2"}},
-                      Fluxo{"BareLineEndsAreNoMessages", "\r\n\n\ncaixa\n\r\n", {"caixa"}},
-                      Fluxo{"ControlCharactersStayInTheMessage",
-                            "\x02"
-                            "caixa\x03\n",
-                            {"\x02"
-                             "caixa\x03"}}),
+    ::testing::Values(
+        Fluxo{"OneMessageWithoutTerminator",
+              "0000001230000004711R1003%12340g",
+              {"0000001230000004711R1003%12340g"}},
+        Fluxo{"LineEndedMessagesInOneRead",
+              "caixa 1\ncaixa 2\r\ncaixa 3\r",
+              {"caixa 1", "caixa 2", "caixa 3"}},
+        Fluxo{"LineEndedThenUnterminated", "caixa 1\ncaixa 2", {"caixa 1", "caixa 2"}},
+        Fluxo{"BareLineEndsAreNoMessages", "\r\n\n\ncaixa\n\r\n", {"caixa"}},
+        Fluxo{"BoxTextsWithoutTerminatorInOneWrite",
+              "0000001230000004711R1003%12340g0000001230000004712R1003%9870.5g",
+              {"0000001230000004711R1003%12340g", "0000001230000004712R1003%9870.5g"}},
+        Fluxo{"WrappedBoxTextThenAConveyorError",
+              "\x02"
+              "0000001230000004711R1003%12340g\x03"
+              "ERRO3",
+              {"\x02"
+               "0000001230000004711R1003%12340g",
+               "\x03"
+               "ERRO3"}},
+        Fluxo{"EtxAfterABoxTextIsNoMessage",
+              "0000001230000004711R1003%12340g\x03",
+              {"0000001230000004711R1003%12340g"}},
+        Fluxo{"ControlCharactersStayInTheMessage",
+              "\x02"
+              "caixa\x03\n",
+              {"\x02"
+               "caixa\x03"}}),
     [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST(EnquadradorEsteira, AMessageEndsWhenTheSenderPauses) {
@@ -64,6 +78,34 @@ TEST(EnquadradorEsteira, AMessageEndsWhenTheSenderPauses) {
     EXPECT_EQ(e.pausa(), "0000001230000004711");
     EXPECT_FALSE(e.pendente());
     EXPECT_EQ(e.pausa(), QByteArray());
+}
+
+// A box text is taken as soon as its weight's "g" arrives; anything else still waits for the
+// pause (or a line end), so the conveyor's other messages are framed as before.
+TEST(EnquadradorEsteira, ABoxTextEndsAtItsWeightsGAndNothingElseDoes) {
+    const struct {
+        const char* bytes;
+        bool caixa;
+    } casos[] = {
+        {"0000001230000004711R1003%12340g", true},
+        {"0000001230000004711R1003%12340.5g", true},
+        {"\x02 0000001230000004711R1003%7g", true},
+        {"00000X1230000004711R1xx3%12340g", true}, // garbage fields: still one box, refused later
+        {"0000001230000004711R1003%g", false},
+        {"0000001230000004711R1003%12a40g", false},
+        {"0000001230000004711R1003-12340g", false},
+        {"caixa g", false},
+        {"AB0000000C000123003X12.34", false},
+        {"ERRO3", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes);
+        EnquadradorEsteira e;
+        const QList<QByteArray> m = e.recebe(c.bytes);
+        EXPECT_EQ(m.size(), c.caixa ? 1 : 0);
+        EXPECT_EQ(e.pendente(), !c.caixa);
+        EXPECT_EQ(EnquadradorEsteira::caixaCompleta(c.bytes), c.caixa);
+    }
 }
 
 TEST(EnquadradorEsteira, AnOversizedMessageIsCutAndTheNextOneIsWhole) {

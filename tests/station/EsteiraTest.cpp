@@ -337,23 +337,31 @@ TEST_P(Aplipack, NoLeidoOnceZerosAndBoxStrings) {
     EXPECT_EQ(regs[4].value("ID_LINHA_PRODUCAO").toInt(), kLinhaAplipack);
 }
 
-// Even with a pre-label of zeros: the weight check still runs and its fault ends the cycle.
-TEST_P(Aplipack, AMalformedWeightIsAFaultThatStopsTheStation) {
+// Even with a pre-label of zeros the weight check still runs: a weight that is no number
+// refuses the box with the general error and its reason, and the station takes the next one.
+TEST_P(Aplipack, AMalformedWeightRefusesTheBoxAndTheStationCarriesOn) {
     const quint16 porta = portaLivre();
     QTemporaryFile mensagens;
     auto sim =
         simulador(QStringLiteral("zenta-sim-aplipack"),
                   {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--interval"),
                    QStringLiteral("100"), QStringLiteral("--file"),
-                   arquivoDeMensagens(mensagens, {QStringLiteral("AB0000000C000123003X1x.34")})});
+                   arquivoDeMensagens(mensagens, {QStringLiteral("AB0000000C000123003X1x.34"),
+                                                  QStringLiteral("NO LEIDO")})});
     ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
     criaPlanta(portaLivre(), porta);
     iniciaNaLinha(QStringLiteral("Linha Aplipack"));
-    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
     const auto regs = registros();
-    ASSERT_EQ(regs.size(), 1);
-    EXPECT_TRUE(regs[0].value("MENSAGEM_ERRO").toString().contains(QLatin1String("1x.34")));
-    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(
+        regs[0].value("MENSAGEM_ERRO").toString(),
+        textoErro(Erro::E9999) +
+            QStringLiteral("-Valor inválido no campo peso da mensagem da esteira: \"1x.34\""));
+    EXPECT_EQ(regs[0].value("ID_LINHA_PRODUCAO").toInt(), kLinhaAplipack);
+    EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0023));
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), thread);
     sim->waitForFinished(5000);
 }
 

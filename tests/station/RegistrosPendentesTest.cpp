@@ -1,7 +1,10 @@
 #include "DbFixture.h"
 #include "db/Query.h"
+#include "station/DiarioPendentes.h"
 #include "station/EstacaoProducao.h"
 #include "station/QuedaBanco.h"
+
+#include <QTemporaryDir>
 
 using namespace zenta;
 using test::DbTest;
@@ -42,3 +45,109 @@ TEST_P(RegistrosPendentesTest, WaitingRecordsAreWrittenInOrderAndOnlyOnce) {
 }
 
 ZENTA_ON_BOTH_ENGINES(RegistrosPendentesTest);
+
+class DiarioPendentesTest : public DbTest {
+protected:
+    static std::unique_ptr<DiarioPendentes> diario(const QString& arquivo, const QString& banco) {
+        auto d = std::make_unique<DiarioPendentes>();
+        QString erro;
+        EXPECT_TRUE(d->abre(arquivo, banco, &erro)) << erro.toStdString();
+        return d;
+    }
+    static QStringList gravadas() {
+        db::Query q;
+        q.add(QStringLiteral("SELECT STRING_PLC FROM ZENTA_PCP.PRODUCAO_AUTOMATICA "
+                             "ORDER BY ID_PRODUCAO_AUTOMATICA"));
+        q.open();
+        QStringList l;
+        for (; !q.eof(); q.next())
+            l.append(q.value(0).toString());
+        return l;
+    }
+};
+
+// A station killed while records wait for the database: the next run finds them on the disk
+// and writes each once, also the one whose write went through just before the kill. Records
+// kept for another database stay where they are.
+TEST_P(DiarioPendentesTest, RecordsLeftByAKilledRunAreWrittenOnceByTheNextOne) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pendentes.db"));
+    const QString insercao =
+        EstacaoProducao::consulta(QStringLiteral("Q_InsereProducao_Automatica"));
+    const auto nada = [](const QString& t) {
+        ADD_FAILURE() << t.toStdString();
+    };
+
+    RegistroProducao jaGravado;
+    jaGravado.idLinha = 10;
+    jaGravado.stringPlc = QStringLiteral("CAIXA-A");
+    jaGravado.mensagem = QStringLiteral("conexão perdida");
+    jaGravado.idPreEtiqueta = 4711.0;
+    jaGravado.dataProducao = QDateTime(QDate::currentDate(), QTime(0, 0));
+    gravaRegistroProducao(jaGravado, insercao);
+    RegistroProducao novo = jaGravado;
+    novo.id = 0;
+    novo.stringPlc = QStringLiteral("CAIXA-B");
+    novo.idPreEtiqueta = QVariant();
+    {
+        RegistrosPendentes morto; // the run that is killed: nothing is written
+        EXPECT_EQ(morto.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 0);
+        morto.adiciona(jaGravado, nada);
+        morto.adiciona(novo, nada);
+        RegistrosPendentes outroBanco;
+        outroBanco.usaDiario(diario(arquivo, QStringLiteral("banco-2")));
+        RegistroProducao alheio = novo;
+        alheio.stringPlc = QStringLiteral("DE OUTRO BANCO");
+        outroBanco.adiciona(alheio, nada);
+    }
+
+    RegistrosPendentes seguinte;
+    EXPECT_EQ(seguinte.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 2);
+    EXPECT_EQ(seguinte.grava(insercao, nada), 1);
+    EXPECT_EQ(seguinte.tamanho(), 0);
+    EXPECT_EQ(gravadas(), (QStringList{"CAIXA-A", "CAIXA-B"}));
+
+    db::Query b;
+    b.add(QStringLiteral("SELECT ID_PRE_ETIQUETA, ID_TABELA_PCP, DATA_PRODUCAO FROM "
+                         "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE STRING_PLC = 'CAIXA-B'"));
+    b.open();
+    EXPECT_TRUE(b.value(0).isNull());
+    EXPECT_TRUE(b.value(1).isNull());
+    EXPECT_EQ(b.value(2).toDateTime().date(), QDate::currentDate());
+
+    // Written: gone from the file; the other database's record is still there.
+    RegistrosPendentes terceiro;
+    EXPECT_EQ(terceiro.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 0);
+    RegistrosPendentes doOutro;
+    EXPECT_EQ(doOutro.usaDiario(diario(arquivo, QStringLiteral("banco-2"))), 1);
+}
+
+// The id a replayed record takes is kept in the file before the write, and two stations of
+// one machine replaying the same entry agree on it: the database takes the record once.
+TEST_P(DiarioPendentesTest, TwoRunsReplayingTheSameEntryWriteItOnce) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pendentes.db"));
+    const QString insercao =
+        EstacaoProducao::consulta(QStringLiteral("Q_InsereProducao_Automatica"));
+    QStringList log;
+    const auto anota = [&](const QString& t) {
+        log.append(t);
+    };
+    RegistroProducao r;
+    r.idLinha = 10;
+    r.stringPlc = QStringLiteral("CAIXA-C");
+    r.mensagem = QStringLiteral("conexão perdida");
+    {
+        RegistrosPendentes morto;
+        morto.usaDiario(diario(arquivo, QStringLiteral("banco-1")));
+        morto.adiciona(r, anota);
+    }
+    RegistrosPendentes um, outro;
+    ASSERT_EQ(um.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 1);
+    ASSERT_EQ(outro.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 1);
+    EXPECT_EQ(um.grava(insercao, anota) + outro.grava(insercao, anota), 1);
+    EXPECT_EQ(gravadas(), QStringList{"CAIXA-C"});
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+}
+
+ZENTA_ON_BOTH_ENGINES(DiarioPendentesTest);

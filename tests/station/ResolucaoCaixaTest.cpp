@@ -1,9 +1,11 @@
 #include "PlantaCaixa.h"
 #include "db/DbError.h"
+#include "station/CaixaInvalida.h"
 #include "station/caixa/PassosCaixa.h"
 #include "station/caixa/TextosErro.h"
 
 #include <QLocale>
+#include <QTemporaryFile>
 
 using namespace zenta;
 using test::CaixaTest;
@@ -107,9 +109,9 @@ TEST_P(ErrosDaCaixa, PiecesOnAnAsuanLineMustBeRead) {
     }
 }
 
-// Input that is not a number where the box string must hold one ends the cycle as a fault
-// (the general error path), with a message that says which field.
-TEST_P(ErrosDaCaixa, NonNumericProductOrPiecesAreFaults) {
+// Input that is not a number where the box string must hold one refuses the box, with a
+// reason that says which field.
+TEST_P(ErrosDaCaixa, NonNumericProductOrPiecesRefuseTheBox) {
     const std::pair<QString, const char*> casos[] = {
         {caixaDe("10010x", "4711", "003", "12340"), "produto"},
         {caixaDe("100101", "4711", "0x3", "12340"), "peças"},
@@ -119,8 +121,8 @@ TEST_P(ErrosDaCaixa, NonNumericProductOrPiecesAreFaults) {
         try {
             processa(texto);
             ADD_FAILURE() << "no fault";
-        } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(campo))) << e.what();
+        } catch (const CaixaInvalida& e) {
+            EXPECT_TRUE(e.motivo().contains(QString::fromUtf8(campo))) << e.what();
         }
     }
 }
@@ -404,44 +406,69 @@ ZENTA_ON_BOTH_ENGINES(MateriaPrima);
 
 class EntradaRuim : public CaixaTest {};
 
-// Every box leaves exactly one record: an error code, or for input that is not a number where
-// one must be, the fault's message; after a fault the station starts again by itself.
-TEST_P(EntradaRuim, EveryBadBoxLeavesExactlyOneRecordAndTheStationCarriesOn) {
-    estacao->setReiniciaAutomaticamente(true);
+// Every box that comes through the conveyor leaves exactly one record and one reply. A field
+// that is no number refuses only its box: the record on the box's line, with the general
+// error and the reason, the reply "500", and the same thread takes the next box.
+TEST_P(EntradaRuim, EveryBadBoxLeavesOneRecordAndOneReplyAndTheStationCarriesOn) {
+    const quint16 porta = portaLivre();
+    executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET PORT_AUTOMATIZACAO = :p WHERE "
+                           "ID_LINHA_PRODUCAO = :l"),
+            {{QStringLiteral("p"), porta}, {QStringLiteral("l"), kLinhaTorfresma}});
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+    const QString geral = textoErro(Erro::E9999) + QLatin1Char('-');
     const struct {
         QString caixa;
-        QString mensagem; // the record's message starts with it
-        bool falha;       // a fault: the station restarts its thread
+        QString mensagem; // the record's message
+        QString resposta;
     } casos[] = {
         {caixaDe("10010x", "4711", "003", "12340"),
-         QStringLiteral("Valor inválido no campo produto"), true},
-        {caixaDe("100101", "4711", "003", "12a40"), textoErro(Erro::E0002), false},
-        {caixaDe("100101", "4712", "003", "").left(24), textoErro(Erro::E0002), false},
-        {caixaDe("100101", "4713", "0x3", "12340"), QStringLiteral("Valor inválido no campo peças"),
-         true},
-        {caixaDe("100101", "4714", "003", "99999999999999999999"), textoErro(Erro::E0009), false},
-        {caixaDe("100101", "4715", "003", "12340"), textoErro(Erro::E9999), false},
+         geral + QStringLiteral("Valor inválido no campo produto da caixa: \"00010010x\""),
+         QStringLiteral("500: ")},
+        {caixaDe("100101", "4711", "003", "12a40"), textoErro(Erro::E0002),
+         QStringLiteral("400: ")},
+        {caixaDe("100101", "4712", "003", "").left(24), textoErro(Erro::E0002),
+         QStringLiteral("400: ")},
+        {caixaDe("100101", "4713", "0x3", "12340"),
+         geral + QStringLiteral("Valor inválido no campo peças da caixa: \"x3\""),
+         QStringLiteral("500: ")},
+        {caixaDe("100101", "4714", "003", "99999999999999999999"), textoErro(Erro::E0009),
+         QStringLiteral("400: ")},
+        // Steps without registration: a box that passes them all is no success either.
+        {caixaDe("100101", "4715", "003", "12340"), textoErro(Erro::E9999),
+         QStringLiteral("400: ")},
     };
-    int n = 0;
-    for (const auto& c : casos) {
+    QStringList textos;
+    for (const auto& c : casos)
+        textos << c.caixa;
+    QTemporaryFile arquivo;
+    ASSERT_TRUE(arquivo.open());
+    arquivo.write(textos.join(QLatin1Char('\n')).toUtf8() + '\n');
+    arquivo.flush();
+    auto sim = simulador(QStringLiteral("zenta-sim-torfresma"),
+                         {QStringLiteral("--port"), QString::number(porta),
+                          QStringLiteral("--reply-timeout"), QStringLiteral("5000"),
+                          QStringLiteral("--file"), arquivo.fileName()});
+    ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 30000));
+    QStringList respostas;
+    for (const QString& l : QString::fromUtf8(sim->readAllStandardOutput()).split('\n'))
+        if (l.startsWith(QLatin1String("< ")))
+            respostas << l.mid(2);
+    ASSERT_EQ(respostas.size(), std::size(casos)) << respostas.join('\n').toStdString();
+
+    const QList<QVariantMap> regs = registros();
+    ASSERT_EQ(regs.size(), std::size(casos));
+    for (qsizetype i = 0; i < qsizetype(std::size(casos)); ++i) {
+        const auto& c = casos[static_cast<size_t>(i)];
         SCOPED_TRACE(c.caixa.toStdString());
-        TThreadLeitura* antes = estacao->ThreadLeituraAtual();
-        estacao->vRetornossServerAutomatizacao.set(c.caixa);
-        ASSERT_TRUE(espera([&] { return registros().size() == n + 1; }));
-        const QVariantMap r = registros().at(n++);
-        EXPECT_TRUE(r.value("MENSAGEM_ERRO").toString().startsWith(c.mensagem))
-            << r.value("MENSAGEM_ERRO").toString().toStdString();
-        EXPECT_EQ(r.value("STRING_PLC").toString(), c.caixa);
-        if (c.falha) {
-            ASSERT_TRUE(espera([&] {
-                return estacao->ThreadLeituraAtual() != nullptr &&
-                       estacao->ThreadLeituraAtual() != antes && estacao->rodando();
-            }));
-        }
+        EXPECT_EQ(regs[i].value("MENSAGEM_ERRO").toString().toStdString(),
+                  c.mensagem.toStdString());
+        EXPECT_EQ(regs[i].value("STRING_PLC").toString(), c.caixa);
+        EXPECT_EQ(regs[i].value("ID_LINHA_PRODUCAO").toInt(), kLinhaTorfresma);
+        EXPECT_EQ(respostas[i].toStdString(), (c.resposta + c.mensagem).toStdString());
     }
-    espera([] { return false; }, 200);
-    EXPECT_EQ(registros().size(), n);
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), thread); // never stopped nor restarted
 }
 
 ZENTA_ON_BOTH_ENGINES(EntradaRuim);
