@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
 
@@ -146,9 +147,9 @@ bool converte(const TParametrosEtiqueta& p, QVariant* saida) {
 
 } // namespace
 
-bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
-                         const QString& sqlSubstituta, const QString& resolucaoInformada,
-                         double idLayout) {
+EstadoEtiqueta ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
+                                   const QString& sqlSubstituta, const QString& resolucaoInformada,
+                                   double idLayout) {
     const QString id = textoId(idLayout);
     const QString resolucao =
         resolucaoInformada.isEmpty() ? resolucaoDaEstacao() : resolucaoInformada;
@@ -218,12 +219,26 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& po
         linhas.append(linha);
     }
     dados.close();
+    // A box whose query finds nothing has no label: that is a failure, never "printed".
+    if (linhas.isEmpty()) {
+        QString parametros;
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            parametros += QStringLiteral("\r") + nomes[i] + QStringLiteral(" = ") +
+                          TextoDoValor(achados[i]->valor);
+        falha(QCoreApplication::translate("EtiquetaZPL",
+                                          "Etiqueta não impressa: o SQL do Layout Etiqueta (%1) "
+                                          "não retornou nenhuma linha. Parâmetros:%2")
+                  .arg(id, parametros));
+    }
+    EstadoEtiqueta estado = EstadoEtiqueta::Impressa;
     for (const auto& linha : std::as_const(linhas)) {
         // A resolution without a template merges into nothing, and nothing is sent.
-        EnviarDadosImpressora(MesclaEtiqueta(modelo, linha), porta);
+        if (EnviarDadosImpressora(MesclaEtiqueta(modelo, linha), porta) ==
+            EstadoEtiqueta::NaoConfirmada)
+            estado = EstadoEtiqueta::NaoConfirmada;
         SetarDataUtilizacaoLayout(QString::fromLatin1(db::kDataBase), idLayout);
     }
-    return true;
+    return estado;
 }
 
 } // namespace zenta::labels

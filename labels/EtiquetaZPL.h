@@ -3,6 +3,8 @@
 // Layouts of the newer kind: a printer-language template per resolution and a query whose
 // rows are merged into it, one label per row.
 
+#include "Impressora.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -54,9 +56,12 @@ QString MesclaEtiqueta(const QString& modelo, const QList<QPair<QString, QVarian
 
 // Binds the list to the layout's query, merges every row into the template of the
 // resolution and sends each label to `porta`, stamping the layout's last use per label.
-// `resolucao` empty: the station's setting ("1" when none). Every failure throws
-// std::runtime_error-derived errors whose message is the operator's text.
-bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
-                         const QString& sqlSubstituta, const QString& resolucao, double idLayout);
+// `resolucao` empty: the station's setting ("1" when none); a code other than 1 to 3 has no
+// template and sends nothing. Every failure, a query without rows included, throws
+// std::runtime_error-derived errors whose message is the operator's text. The result is
+// NaoConfirmada when any label was sent without confirmation.
+EstadoEtiqueta ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
+                                   const QString& sqlSubstituta, const QString& resolucao,
+                                   double idLayout);
 
 } // namespace zenta::labels

@@ -54,6 +54,22 @@
         <source>Mensagem</source>
         <translation>Message</translation>
     </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Impressa</source>
+        <translation>Printed</translation>
+    </message>
+    <message>
+        <source>Sem confirmação</source>
+        <translation>Not confirmed</translation>
+    </message>
+    <message>
+        <source>Não impressa</source>
+        <translation>Not printed</translation>
+    </message>
 </context>
 <context>
     <name>RegistrosPendentes</name>
@@ -597,6 +613,10 @@
         <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
         <translation>Could not list the boxes without a printed label: </translation>
     </message>
+    <message>
+        <source>Etiqueta da caixa %1 enviada, sem confirmação da impressora</source>
+        <translation>Label of box %1 sent, not confirmed by the printer</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
@@ -626,6 +646,72 @@
     <message>
         <source>Página %1 de %2</source>
         <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>Impressora</name>
+    <message>
+        <source>Cabeça de impressão aberta</source>
+        <translation>Print head open</translation>
+    </message>
+    <message>
+        <source>Impressora sem papel</source>
+        <translation>Printer out of paper</translation>
+    </message>
+    <message>
+        <source>Impressora sem fita</source>
+        <translation>Printer out of ribbon</translation>
+    </message>
+    <message>
+        <source>Impressora em pausa</source>
+        <translation>Printer paused</translation>
+    </message>
+    <message>
+        <source>Memória da impressora cheia</source>
+        <translation>Printer memory full</translation>
+    </message>
+    <message>
+        <source>A impressora interrompeu a etiqueta no meio do envio (%1).</source>
+        <translation>The printer broke off the label while it was being sent (%1).</translation>
+    </message>
+    <message>
+        <source>A impressora não recebeu a etiqueta em %1 s (%2).</source>
+        <translation>The printer did not take the label within %1 s (%2).</translation>
+    </message>
+    <message>
+        <source>A porta %1 da impressora não está configurada nesta estação. Acrescente em %2, na seção [impressoras], a linha %1=&lt;dispositivo ou socket://endereço:9100&gt;.</source>
+        <translation>Printer port %1 is not set up on this station. Add to %2, in section [impressoras], the line %1=&lt;device or socket://address:9100&gt;.</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora padrão no CUPS para %1.</source>
+        <translation>No default CUPS printer for %1.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não existe ou o CUPS não responde.</source>
+        <translation>Print queue %1 does not exist or CUPS does not answer.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada.</source>
+        <translation>Print queue %1 is stopped.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não está aceitando impressões.</source>
+        <translation>Print queue %1 is not accepting jobs.</translation>
+    </message>
+    <message>
+        <source>O serviço de impressão (CUPS) não responde.</source>
+        <translation>The print service (CUPS) does not answer.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não imprimiu a etiqueta.</source>
+        <translation>Print queue %1 did not print the label.</translation>
+    </message>
+</context>
+<context>
+    <name>EtiquetaZPL</name>
+    <message>
+        <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
+        <translation>Label not printed: the SQL of label layout (%1) returned no row. Parameters:%2</translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,22 @@
         <source>Mensagem</source>
         <translation>Mensaje</translation>
     </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Impressa</source>
+        <translation>Impresa</translation>
+    </message>
+    <message>
+        <source>Sem confirmação</source>
+        <translation>Sin confirmación</translation>
+    </message>
+    <message>
+        <source>Não impressa</source>
+        <translation>No impresa</translation>
+    </message>
 </context>
 <context>
     <name>RegistrosPendentes</name>
@@ -597,6 +613,10 @@
         <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
         <translation>No fue posible listar las cajas sin etiqueta impresa: </translation>
     </message>
+    <message>
+        <source>Etiqueta da caixa %1 enviada, sem confirmação da impressora</source>
+        <translation>Etiqueta de la caja %1 enviada, sin confirmación de la impresora</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
@@ -626,6 +646,72 @@
     <message>
         <source>Página %1 de %2</source>
         <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>Impressora</name>
+    <message>
+        <source>Cabeça de impressão aberta</source>
+        <translation>Cabezal de impresión abierto</translation>
+    </message>
+    <message>
+        <source>Impressora sem papel</source>
+        <translation>Impresora sin papel</translation>
+    </message>
+    <message>
+        <source>Impressora sem fita</source>
+        <translation>Impresora sin cinta</translation>
+    </message>
+    <message>
+        <source>Impressora em pausa</source>
+        <translation>Impresora en pausa</translation>
+    </message>
+    <message>
+        <source>Memória da impressora cheia</source>
+        <translation>Memoria de la impresora llena</translation>
+    </message>
+    <message>
+        <source>A impressora interrompeu a etiqueta no meio do envio (%1).</source>
+        <translation>La impresora interrumpió la etiqueta durante el envío (%1).</translation>
+    </message>
+    <message>
+        <source>A impressora não recebeu a etiqueta em %1 s (%2).</source>
+        <translation>La impresora no recibió la etiqueta en %1 s (%2).</translation>
+    </message>
+    <message>
+        <source>A porta %1 da impressora não está configurada nesta estação. Acrescente em %2, na seção [impressoras], a linha %1=&lt;dispositivo ou socket://endereço:9100&gt;.</source>
+        <translation>El puerto %1 de la impresora no está configurado en esta estación. Agregue en %2, en la sección [impressoras], la línea %1=&lt;dispositivo o socket://dirección:9100&gt;.</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora padrão no CUPS para %1.</source>
+        <translation>Ninguna impresora predeterminada en CUPS para %1.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não existe ou o CUPS não responde.</source>
+        <translation>La cola de impresión %1 no existe o CUPS no responde.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada.</source>
+        <translation>La cola de impresión %1 está detenida.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não está aceitando impressões.</source>
+        <translation>La cola de impresión %1 no está aceptando impresiones.</translation>
+    </message>
+    <message>
+        <source>O serviço de impressão (CUPS) não responde.</source>
+        <translation>El servicio de impresión (CUPS) no responde.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não imprimiu a etiqueta.</source>
+        <translation>La cola de impresión %1 no imprimió la etiqueta.</translation>
+    </message>
+</context>
+<context>
+    <name>EtiquetaZPL</name>
+    <message>
+        <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
+        <translation>Etiqueta no impresa: el SQL del Layout de Etiqueta (%1) no devolvió ninguna fila. Parámetros:%2</translation>
     </message>
 </context>
 </TS>

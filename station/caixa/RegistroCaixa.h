@@ -4,6 +4,7 @@
 // "Gerado Lote Entrada" record and the box label.
 
 #include "labels/Etiqueta.h"
+#include "labels/Impressora.h"
 
 #include <QString>
 
@@ -32,9 +33,10 @@ QString GeraNumeroCaixa(TThreadLeitura& t);
 void VerificaQuantidadeProduzida(TThreadLeitura& t);
 // The label request of the box, as the station fills it.
 labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
-// Requests the box label and waits for it; whether it printed. ERROR_9992 and its record
-// when no label was printed.
-bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
+// Requests the box label and waits for it; how it ended. ERROR_9992 and its record when it
+// failed.
+labels::EstadoEtiqueta GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas,
+                                    const QString& numeroCaixa);
 // The label layout of the box: the order item's, else the product material's (0 when
 // inactive).
 double BuscaLayout(TThreadLeitura& t);

@@ -121,7 +121,8 @@ TEST_P(Etiquetas, ZplRowsMergeIntoOneLabelEachAndStampTheLayout) {
               QStringLiteral("select 'A' codigo from dual union all select 'B' codigo from dual"),
               QStringLiteral("^XA^FD<<CODIGO>>^FS^XZ"));
     TParametrosEtiquetaList vazia;
-    EXPECT_TRUE(ImprimirEtiquetaZPL(vazia, impressora->alvo(), QString(), QStringLiteral("1"), 11));
+    EXPECT_EQ(ImprimirEtiquetaZPL(vazia, impressora->alvo(), QString(), QStringLiteral("1"), 11),
+              EstadoEtiqueta::Impressa);
     EXPECT_EQ(etiquetasRecebidas(2), (QStringList{QStringLiteral("^XA^FDA^FS^XZ\r\n"),
                                                   QStringLiteral("^XA^FDB^FS^XZ\r\n")}));
     db::Query q;

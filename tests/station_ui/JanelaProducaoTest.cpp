@@ -174,7 +174,7 @@ TEST_F(JanelaProducao, GradeSomenteLeituraComAsColunasDoRegistro) {
         int largura;
     } colunas[] = {{"Registro", 145},  {"Serial", 64}, {"Produto", 66},      {"Descrição", 250},
                    {"Peso Bruto", 79}, {"Tara", 56},   {"Peso Liquido", 79}, {"Qtd", 49},
-                   {"OP", 80},         {"Número", 98}, {"Mensagem", 400}};
+                   {"OP", 80},         {"Número", 98}, {"Etiqueta", 110},    {"Mensagem", 400}};
     ASSERT_EQ(grade->model()->columnCount(), static_cast<int>(std::size(colunas)));
     for (int i = 0; i < grade->model()->columnCount(); ++i) {
         const auto& c = colunas[i];
