@@ -520,6 +520,14 @@
         <source>.:: Advertência ::.</source>
         <translation>.:: Warning ::.</translation>
     </message>
+    <message>
+        <source>Reimprimir etiqueta da caixa (F6)</source>
+        <translation>Reprint box label (F6)</translation>
+    </message>
+    <message>
+        <source>Selecione na grade a caixa cuja etiqueta será reimpressa.</source>
+        <translation>Select in the grid the box whose label is to be reprinted.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -712,6 +720,21 @@
     <message>
         <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
         <translation>Label not printed: the SQL of label layout (%1) returned no row. Parameters:%2</translation>
+    </message>
+</context>
+<context>
+    <name>Reimpressao</name>
+    <message>
+        <source>O registro selecionado não é de uma caixa registrada.</source>
+        <translation>The selected record is not a registered box.</translation>
+    </message>
+    <message>
+        <source>Reimpressão da etiqueta da caixa %1</source>
+        <translation>Reprint of the label of box %1</translation>
+    </message>
+    <message>
+        <source>Reimpressão da caixa %1 não registrada: </source>
+        <translation>Reprint of box %1 not recorded: </translation>
     </message>
 </context>
 </TS>

@@ -520,6 +520,14 @@
         <source>.:: Advertência ::.</source>
         <translation>.:: Advertencia ::.</translation>
     </message>
+    <message>
+        <source>Reimprimir etiqueta da caixa (F6)</source>
+        <translation>Reimprimir etiqueta de la caja (F6)</translation>
+    </message>
+    <message>
+        <source>Selecione na grade a caixa cuja etiqueta será reimpressa.</source>
+        <translation>Seleccione en la grilla la caja cuya etiqueta será reimpresa.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -712,6 +720,21 @@
     <message>
         <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
         <translation>Etiqueta no impresa: el SQL del Layout de Etiqueta (%1) no devolvió ninguna fila. Parámetros:%2</translation>
+    </message>
+</context>
+<context>
+    <name>Reimpressao</name>
+    <message>
+        <source>O registro selecionado não é de uma caixa registrada.</source>
+        <translation>El registro seleccionado no es de una caja registrada.</translation>
+    </message>
+    <message>
+        <source>Reimpressão da etiqueta da caixa %1</source>
+        <translation>Reimpresión de la etiqueta de la caja %1</translation>
+    </message>
+    <message>
+        <source>Reimpressão da caixa %1 não registrada: </source>
+        <translation>Reimpresión de la caja %1 no registrada: </translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "labels/ImpressoraRede.h"
 #include "station/ThreadLeitura.h"
 #include "station/caixa/EtiquetasEstacao.h"
+#include "station/caixa/ReimpressaoCaixa.h"
 #include "station/caixa/StringCaixa.h"
 #include "station/caixa/TextosErro.h"
 
@@ -395,6 +396,65 @@ TEST_P(Registro, OnlyAConfirmedLabelIsPrintedAndEveryFailureIsError9992) {
     QDir::setCurrent(antes);
     // No port name became a file of the working folder.
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{});
+}
+
+// A box whose label failed is reprinted from the grid's record: one stock entry, the same
+// number on the label, the registration record printed, and who and when kept.
+TEST_P(Registro, AReprintedBoxKeepsItsStockEntryAndNumberAndUpdatesItsState) {
+    ImpressoraSimulada semPapel(QStringLiteral(ZENTA_SIM_DIR),
+                                {QStringLiteral("--status"), QStringLiteral("paper-out")});
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+            {{QStringLiteral("p"), semPapel.alvo()}});
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    ASSERT_EQ(envia({caixa(1)}), QStringList{QStringLiteral("400: ") + textoErro(Erro::E9992)});
+    para();
+    const auto erro = linhas(QStringLiteral("SELECT ID_PRODUCAO_AUTOMATICA FROM "
+                                            "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE MENSAGEM_ERRO = "
+                                            ":m ORDER BY ID_PRODUCAO_AUTOMATICA"),
+                             {{QStringLiteral("m"), textoErro(Erro::E9992)}});
+    ASSERT_FALSE(erro.isEmpty());
+    // The printer is put right; the operator picks the failure record of the box.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+            {{QStringLiteral("p"), impressora->alvo()}});
+    const Reimpressao r =
+        ReimprimeEtiqueta(*estacao, erro[0].value("ID_PRODUCAO_AUTOMATICA").toLongLong());
+    EXPECT_EQ(r.estado, labels::EstadoEtiqueta::Impressa);
+    EXPECT_EQ(r.erro, QString());
+
+    const auto caixas = linhas(QStringLiteral("SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA, SEGUNDA_VIA "
+                                              "FROM ZENTA_PCP.LOTE_ENTRADA"));
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].value("SEGUNDA_VIA").toInt(), 1);
+    ASSERT_TRUE(impressora->esperaTrabalhos(1));
+    EXPECT_EQ(impressora->trabalhos(),
+              QList<QByteArray>{QStringLiteral("^XA^FD%1|12,05^FS^XZ\r\n")
+                                    .arg(caixas[0].value("NUMERO_CAIXA").toString())
+                                    .toLatin1()});
+    const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ETIQUETA_IMPRESSA, "
+                                            "ID_LOTE_ENTRADA, USUARIO_CRIACAO, DATA_CRIACAO FROM "
+                                            "ZENTA_PCP.PRODUCAO_AUTOMATICA ORDER BY "
+                                            "ID_PRODUCAO_AUTOMATICA"));
+    ASSERT_EQ(regs.size(), 4);
+    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+    EXPECT_EQ(regs[0].value("ETIQUETA_IMPRESSA").toInt(), 1);
+    EXPECT_EQ(regs[3].value("MENSAGEM_ERRO").toString(), QLatin1String(kEtiquetaReimpressa));
+    EXPECT_EQ(regs[3].value("ID_LOTE_ENTRADA"), caixas[0].value("ID_LOTE_ENTRADA"));
+    EXPECT_FALSE(regs[3].value("USUARIO_CRIACAO").toString().isEmpty());
+    EXPECT_FALSE(regs[3].value("DATA_CRIACAO").isNull());
+    const auto vias = linhas(QStringLiteral("SELECT ID_LOTE_ENTRADA, ESTACAO FROM "
+                                            "ZENTA_PCP.SEGUNDA_VIA"));
+    ASSERT_EQ(vias.size(), 1);
+    EXPECT_EQ(vias[0].value("ESTACAO").toString(), QStringLiteral("ESTACAO01"));
+
+    // A record that is not a registered box's is refused with a reason, printing nothing.
+    executa(
+        QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, "
+                       "MENSAGEM_ERRO, ORIGEM_AUTOMATICA, DATA_CRIACAO) VALUES (900, 'x', 1, :d)"),
+        {{QStringLiteral("d"), QDateTime::currentDateTime()}});
+    const Reimpressao nada = ReimprimeEtiqueta(*estacao, 900);
+    EXPECT_EQ(nada.estado, labels::EstadoEtiqueta::Falhou);
+    EXPECT_FALSE(nada.erro.isEmpty());
+    EXPECT_EQ(impressora->trabalhos().size(), 1);
 }
 
 // The number stored with the box is the one on its label, with the company's picture and,
