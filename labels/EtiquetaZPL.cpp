@@ -107,7 +107,9 @@ QString textoId(double id) {
     throw db::DbError(mensagem);
 }
 
-QString resolucaoDaEstacao() {
+} // namespace
+
+QString ResolucaoDaEstacao() {
     db::Query q;
     q.add(QStringLiteral("select B.RESOLUCAO_IMPRESSORA_ZEBRA"));
     q.add(QStringLiteral("from zenta_pcp.parametro_balanca b"));
@@ -121,6 +123,8 @@ QString resolucaoDaEstacao() {
     const QString resolucao = q.eof() ? QString() : q.value(0).toString().trimmed();
     return resolucao.isEmpty() ? QStringLiteral("1") : resolucao;
 }
+
+namespace {
 
 // The value converted to the parameter's type; false when it does not convert.
 bool converte(const TParametrosEtiqueta& p, QVariant* saida) {
@@ -152,7 +156,7 @@ EstadoEtiqueta ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const Q
                                    double idLayout) {
     const QString id = textoId(idLayout);
     const QString resolucao =
-        resolucaoInformada.isEmpty() ? resolucaoDaEstacao() : resolucaoInformada;
+        resolucaoInformada.isEmpty() ? ResolucaoDaEstacao() : resolucaoInformada;
 
     db::Query layout;
     layout.add(QStringLiteral(

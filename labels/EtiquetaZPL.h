@@ -54,6 +54,10 @@ QString TextoDoValor(const QVariant& valor);
 // case; "<<UNICODE NAME>>" likewise by the value read as hexadecimal UTF-16.
 QString MesclaEtiqueta(const QString& modelo, const QList<QPair<QString, QVariant>>& colunas);
 
+// The station's printer resolution code (RESOLUCAO_IMPRESSORA_ZEBRA): "1" 203 dpi, "2" 300,
+// "3" 600, "1" when not set; any other code is a station without a ZPL label printer.
+QString ResolucaoDaEstacao();
+
 // Binds the list to the layout's query, merges every row into the template of the
 // resolution and sends each label to `porta`, stamping the layout's last use per label.
 // `resolucao` empty: the station's setting ("1" when none); a code other than 1 to 3 has no

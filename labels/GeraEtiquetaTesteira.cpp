@@ -166,6 +166,7 @@ void TGeraEtiquetaTesteira::executaEtiquetas() {
         validouEtq = true;
         etiquetaImpressa = false;
         naoConfirmada = false;
+        registroGravado = false;
         etiqueta.retornoValidacaoTesteira = true;
         if (etiqueta.validaTesteira) {
             ValidarDadosEtiqueta();

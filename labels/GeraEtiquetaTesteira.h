@@ -110,7 +110,8 @@ private:
 
     bool validouEtq = false;
     bool etiquetaImpressa = false;
-    bool naoConfirmada = false; // the current label went out without confirmation
+    bool naoConfirmada = false;   // the current label went out without confirmation
+    bool registroGravado = false; // this label's registration committed
     bool Impressaodll = false;
     QString mensagemSincronizada;
     int tamanhoFonteMsg = 0;

@@ -63,6 +63,7 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     CriaQuerys();
     // On start, before the thread reads its first box.
     AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
+    AvisaResolucaoSemImpressora(*this);
     if (vEsteira != QLatin1String("Asuan")) {
         VerificarPerifericos();
     } else {

@@ -625,6 +625,10 @@
         <source>Etiqueta da caixa %1 enviada, sem confirmação da impressora</source>
         <translation>Label of box %1 sent, not confirmed by the printer</translation>
     </message>
+    <message>
+        <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
+        <translation>This station&apos;s printer resolution is %1 (not 1, 2 or 3): ZPL labels will not be printed.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>

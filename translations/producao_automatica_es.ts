@@ -625,6 +625,10 @@
         <source>Etiqueta da caixa %1 enviada, sem confirmação da impressora</source>
         <translation>Etiqueta de la caja %1 enviada, sin confirmación de la impresora</translation>
     </message>
+    <message>
+        <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
+        <translation>La resolución de impresora de esta estación es %1 (no 1, 2 o 3): las etiquetas ZPL no se imprimirán.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>

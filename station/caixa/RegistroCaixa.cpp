@@ -5,6 +5,7 @@
 #include "TextosErro.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "labels/EtiquetaZPL.h"
 #include "labels/GeraEtiquetaTesteira.h"
 #include "labels/NumeroCaixa.h"
 #include "plugin/ErrorHandler.h"
@@ -274,6 +275,23 @@ void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha) {
             exceptionMessage(std::current_exception());
         t.Monitoragem(texto);
         qCWarning(lcStation).noquote() << texto;
+    }
+}
+
+void AvisaResolucaoSemImpressora(TThreadLeitura& t) {
+    try {
+        const QString resolucao = labels::ResolucaoDaEstacao();
+        if (resolucao == QLatin1String("1") || resolucao == QLatin1String("2") ||
+            resolucao == QLatin1String("3"))
+            return;
+        const QString texto =
+            TThreadLeitura::tr("A resolução de impressora desta estação é %1 (não 1, 2 ou 3): "
+                               "as etiquetas ZPL não serão impressas.")
+                .arg(resolucao);
+        t.Monitoragem(texto);
+        qCWarning(lcStation).noquote() << texto;
+    } catch (...) {
+        // The first label says what is wrong with the setting.
     }
 }
 

@@ -25,6 +25,10 @@ bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta);
 // whose label never printed. A failure to read them is logged too.
 void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha);
 
+// Says in the operator log when the station's printer resolution is not 1 to 3: its ZPL
+// labels then print nothing (a station without a label printer).
+void AvisaResolucaoSemImpressora(TThreadLeitura& t);
+
 // The box number of the box's line; empty when the numbering parameters are missing or not
 // usable.
 QString GeraNumeroCaixa(TThreadLeitura& t);

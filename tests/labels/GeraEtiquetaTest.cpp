@@ -355,6 +355,18 @@ TEST_P(LayoutTexto, AReprocessedBoxCancelsTheOneItReplacesUntilItsLabelFails) {
                            "numero_caixa from dual where 1 = 0' WHERE ID_LAYOUT_EXP = 20"));
     EXPECT_EQ(roda(e)->falhas(), 1);
     EXPECT_EQ(estado(), QStringLiteral("2 caixas, antiga 0/0, razão 1"));
+
+    // An attempt whose registration fails replaced nothing: the ledger entry of the box that
+    // did replace it stays.
+    for (int i = 0; i < 3; ++i) // the next stock-entry ids are taken
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, "
+                               "NUMERO_CAIXA) SELECT max(ID_LOTE_ENTRADA) + 1, 'OCUPA' FROM "
+                               "ZENTA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA < 900"));
+    janela.mensagens.clear();
+    EXPECT_EQ(roda(e)->falhas(), 1);
+    ASSERT_FALSE(janela.mensagens.isEmpty());
+    EXPECT_TRUE(janela.mensagens[0].startsWith(QStringLiteral("Problemas ao gerar Etiqueta")));
+    EXPECT_EQ(estado(), QStringLiteral("5 caixas, antiga 0/0, razão 1"));
 }
 
 ZENTA_ON_BOTH_ENGINES(Etiquetas);
