@@ -13,8 +13,8 @@
 
 #include "ContextoCaixa.h"
 #include "db/Database.h"
-#include "labels/PortasImpressora.h"
 #include "db/Query.h"
+#include "labels/PortasImpressora.h"
 #include "plugin/RotinasBanco.h"
 #include "schema/Schema.h"
 #include "station/EstacaoProducao.h"

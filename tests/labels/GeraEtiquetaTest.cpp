@@ -266,6 +266,29 @@ TEST_P(Etiquetas, ARefusingPrinterLeavesTheLabelUnprintedWithTheMessage) {
     EXPECT_EQ(janela.fontes, QList<int>{20});
 }
 
+// A full product shelf set takes its lowest free slot per shelf number from its own shelves:
+// a loose shelf of the same number with a lower free slot must not leave the box unplaced.
+TEST_P(Etiquetas, AFullShelfSetPlacesTheBoxInItsOwnLowestFreeSlot) {
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRATELEIRA (ID_PRATELEIRA, NUMERO_PRATELEIRA, "
+                           "SEQUENCIAL_PRODUTO, CORREDOR) VALUES (1, 1, 1, 1), (2, 1, NULL, 1)"));
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, "
+                           "ID_PRATELEIRA, ORDEM, ID_LOTE_ENTRADA) VALUES (1, 1, 1, 777), "
+                           "(2, 1, 2, NULL), (3, 1, 3, 778), (4, 2, 1, NULL)"));
+    TEtiqueta e = pedido(QStringLiteral("P1"));
+    e.geraLoteEntrada = true;
+    e.atualizaPrateleira = true;
+    e.tipoPrateleira = QStringLiteral("P");
+    e.sequencialProduto = 1;
+    EXPECT_EQ(roda(e)->falhas(), 0) << janela.mensagens.join('|').toStdString();
+    db::Query q;
+    q.add(QStringLiteral("SELECT I.ID_ITEM_PRATELEIRA FROM ZENTA_PCP.ITEM_PRATELEIRA I JOIN "
+                         "ZENTA_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = I.ID_LOTE_ENTRADA "
+                         "WHERE L.NUMERO_CAIXA = 'P1'"));
+    q.open();
+    ASSERT_FALSE(q.eof()) << "the box got no shelf";
+    EXPECT_EQ(q.value(0).toInt(), 2);
+}
+
 class LayoutTexto : public Etiquetas {
 protected:
     void SetUp() override {

@@ -5,6 +5,7 @@
 #include "station/ui/U_ProducaoAutomatizada.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +183,14 @@ TEST_F(JanelaProducao, GradeSomenteLeituraComAsColunasDoRegistro) {
                   QString::fromUtf8(c.titulo));
         EXPECT_EQ(grade->columnWidth(i), c.largura) << c.titulo;
     }
+}
+
+TEST_F(JanelaProducao, ReimpressaoPorF6EPeloMenuDaGrade) {
+    QTableView* grade = janela.cxGrid1;
+    EXPECT_EQ(grade->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_TRUE(grade->actions().contains(janela.actReimprimir));
+    EXPECT_EQ(janela.actReimprimir->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(janela.actReimprimir->text(), QStringLiteral("Reimprimir etiqueta da caixa (F6)"));
 }
 
 TEST_F(JanelaProducao, ProgressoEmVermelhoSomenteQuandoParado) {
