@@ -1,6 +1,8 @@
 // Box registration end to end: a conveyor (Torfresma, in this process) sends box strings one
 // after the other; the station registers each box, prints its label on the raw TCP printer
-// simulator (the reply waits until the printer has the label's bytes) and answers. Prints
+// simulator (the reply waits until the printer has confirmed the label: its host status asked
+// before and after, unless the settings turn that off with impressoras/status_ms=0) and
+// answers. Prints
 // the latency from box text to reply, the sustained rate, the statements per box and the
 // resident memory after 100 and 1,000 boxes and at the end; on a long run, the latency of the
 // first 1,000 boxes against the last 1,000 (a box must not cost more as the day's records grow).
@@ -12,6 +14,7 @@
 #include "ContextoCaixa.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "labels/PortasImpressora.h"
 #include "plugin/RotinasBanco.h"
 #include "schema/Schema.h"
 #include "station/EstacaoProducao.h"
@@ -288,6 +291,17 @@ int main(int argc, char** argv) {
                 rssKb());
     std::printf("median of the first %td boxes %.2f ms, of the last %td %.2f ms\n", bloco,
                 primeiras, bloco, ultimas);
+    {
+        QSqlQuery q(zenta::db::ConnectionRegistry::database());
+        q.exec(QStringLiteral("select etiqueta_impressa, count(*) from "
+                              "zenta_pcp.producao_automatica where etiqueta_impressa is not "
+                              "null group by etiqueta_impressa order by 1"));
+        std::printf("labels by state (1 printed, 2 sent unconfirmed, 0 failed):");
+        while (q.next())
+            std::printf(" %d: %d", q.value(0).toInt(), q.value(1).toInt());
+        std::printf("; status confirmation %s\n",
+                    zenta::labels::ConfigImpressoras::le().statusMs > 0 ? "on" : "off");
+    }
     estacao.FormClose();
     if (g_guardaInstrucoes)
         mostraVarreduras(argc > 2, qEnvironmentVariableIntValue("ZENTA_BENCH_PLAN") == 2);

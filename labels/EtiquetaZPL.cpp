@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
 
@@ -107,7 +108,9 @@ QString textoId(double id) {
     throw db::DbError(mensagem);
 }
 
-QString resolucaoDaEstacao() {
+} // namespace
+
+QString ResolucaoDaEstacao() {
     db::Query q;
     q.add(QStringLiteral("select B.RESOLUCAO_IMPRESSORA_ZEBRA"));
     q.add(QStringLiteral("from zenta_pcp.parametro_balanca b"));
@@ -121,6 +124,8 @@ QString resolucaoDaEstacao() {
     const QString resolucao = q.eof() ? QString() : q.value(0).toString().trimmed();
     return resolucao.isEmpty() ? QStringLiteral("1") : resolucao;
 }
+
+namespace {
 
 // The value converted to the parameter's type; false when it does not convert.
 bool converte(const TParametrosEtiqueta& p, QVariant* saida) {
@@ -147,12 +152,12 @@ bool converte(const TParametrosEtiqueta& p, QVariant* saida) {
 
 } // namespace
 
-bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
-                         const QString& sqlSubstituta, const QString& resolucaoInformada,
-                         double idLayout, const QString& numeroCaixa) {
+EstadoEtiqueta ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
+                                   const QString& sqlSubstituta, const QString& resolucaoInformada,
+                                   double idLayout, const QString& numeroCaixa) {
     const QString id = textoId(idLayout);
     const QString resolucao =
-        resolucaoInformada.isEmpty() ? resolucaoDaEstacao() : resolucaoInformada;
+        resolucaoInformada.isEmpty() ? ResolucaoDaEstacao() : resolucaoInformada;
 
     db::Query layout;
     layout.add(QStringLiteral(
@@ -219,15 +224,28 @@ bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& po
         linhas.append(linha);
     }
     dados.close();
+    // A box whose query finds nothing has no label: that is a failure, never "printed".
+    if (linhas.isEmpty()) {
+        QString parametros;
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            parametros += QStringLiteral("\r") + nomes[i] + QStringLiteral(" = ") +
+                          TextoDoValor(achados[i]->valor);
+        falha(QCoreApplication::translate("EtiquetaZPL",
+                                          "Etiqueta não impressa: o SQL do Layout Etiqueta (%1) "
+                                          "não retornou nenhuma linha. Parâmetros:%2")
+                  .arg(id, parametros));
+    }
+    EstadoEtiqueta estado = EstadoEtiqueta::Impressa;
     for (const auto& linha : std::as_const(linhas)) {
         // A resolution without a template merges into nothing, and nothing is sent.
         const QString texto = MesclaEtiqueta(modelo, linha);
-        EnviarDadosImpressora(texto, porta);
+        if (EnviarDadosImpressora(texto, porta) == EstadoEtiqueta::NaoConfirmada)
+            estado = EstadoEtiqueta::NaoConfirmada;
         EtiquetasEnviadas::instancia().registra(
             {numeroCaixa, texto, true, resolucao, QDateTime::currentDateTime()});
         SetarDataUtilizacaoLayout(QString::fromLatin1(db::kDataBase), idLayout);
     }
-    return true;
+    return estado;
 }
 
 } // namespace zenta::labels

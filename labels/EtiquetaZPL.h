@@ -3,6 +3,8 @@
 // Layouts of the newer kind: a printer-language template per resolution and a query whose
 // rows are merged into it, one label per row.
 
+#include "Impressora.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -52,13 +54,19 @@ QString TextoDoValor(const QVariant& valor);
 // case; "<<UNICODE NAME>>" likewise by the value read as hexadecimal UTF-16.
 QString MesclaEtiqueta(const QString& modelo, const QList<QPair<QString, QVariant>>& colunas);
 
+// The station's printer resolution code (RESOLUCAO_IMPRESSORA_ZEBRA): "1" 203 dpi, "2" 300,
+// "3" 600, "1" when not set; any other code is a station without a ZPL label printer.
+QString ResolucaoDaEstacao();
+
 // Binds the list to the layout's query, merges every row into the template of the
 // resolution and sends each label to `porta`, stamping the layout's last use per label.
-// `resolucao` empty: the station's setting ("1" when none). Every failure throws
-// std::runtime_error-derived errors whose message is the operator's text. Each label sent is
-// kept, under `numeroCaixa`, for the screen (EtiquetasEnviadas).
-bool ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
-                         const QString& sqlSubstituta, const QString& resolucao, double idLayout,
-                         const QString& numeroCaixa = QString());
+// `resolucao` empty: the station's setting ("1" when none); a code other than 1 to 3 has no
+// template and sends nothing. Every failure, a query without rows included, throws
+// std::runtime_error-derived errors whose message is the operator's text. The result is
+// NaoConfirmada when any label was sent without confirmation. Each label sent is kept, under
+// `numeroCaixa`, for the screen (EtiquetasEnviadas).
+EstadoEtiqueta ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const QString& porta,
+                                   const QString& sqlSubstituta, const QString& resolucao,
+                                   double idLayout, const QString& numeroCaixa = QString());
 
 } // namespace zenta::labels

@@ -165,6 +165,8 @@ void TGeraEtiquetaTesteira::executaEtiquetas() {
             etiqueta.numeroCaixa = NovoNumeroCaixa();
         validouEtq = true;
         etiquetaImpressa = false;
+        naoConfirmada = false;
+        registroGravado = false;
         etiqueta.retornoValidacaoTesteira = true;
         if (etiqueta.validaTesteira) {
             ValidarDadosEtiqueta();
@@ -196,9 +198,11 @@ void TGeraEtiquetaTesteira::executaEtiquetas() {
                 impresso = ImprimirLayout(true);
             if (!impresso && etiqueta.seta2ViaImpressa)
                 marcaSegundaVia(0);
-            if (impresso)
+            if (impresso) {
                 ++m_processo->m_impressas;
-            else
+                if (naoConfirmada)
+                    ++m_processo->m_naoConfirmadas;
+            } else
                 ++m_processo->m_falhas;
         }
         etiqueta.retornoValidacaoTesteira = validouEtq;

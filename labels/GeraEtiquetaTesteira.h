@@ -2,6 +2,7 @@
 
 #include "Etiqueta.h"
 #include "EtiquetaZPL.h"
+#include "Impressora.h"
 
 #include <QSqlRecord>
 #include <atomic>
@@ -26,7 +27,16 @@ public:
     // Labels of the run that were to be printed and were not (a run that failed as a whole
     // counts one).
     int falhas() const { return m_falhas; }
+    // Labels sent; of them, those no printer or queue confirmed.
     int impressas() const { return m_impressas; }
+    int naoConfirmadas() const { return m_naoConfirmadas; }
+    // The run's outcome: failed when any label failed, else unconfirmed when any was not
+    // confirmed, else printed.
+    EstadoEtiqueta estado() const {
+        if (m_falhas > 0)
+            return EstadoEtiqueta::Falhou;
+        return m_naoConfirmadas > 0 ? EstadoEtiqueta::NaoConfirmada : EstadoEtiqueta::Impressa;
+    }
 
 private:
     friend class TGeraEtiquetaTesteira;
@@ -38,6 +48,7 @@ private:
     std::atomic<bool> m_terminar{false};
     std::atomic<int> m_falhas{0};
     std::atomic<int> m_impressas{0};
+    std::atomic<int> m_naoConfirmadas{0};
 };
 
 // One run of box labels for a request: numbering, registration options, printing of the
@@ -99,6 +110,8 @@ private:
 
     bool validouEtq = false;
     bool etiquetaImpressa = false;
+    bool naoConfirmada = false;   // the current label went out without confirmation
+    bool registroGravado = false; // this label's registration committed
     bool Impressaodll = false;
     QString mensagemSincronizada;
     int tamanhoFonteMsg = 0;

@@ -1,14 +1,20 @@
 #include "Impressora.h"
 
-#include "db/ConnectionSettings.h"
+#include "ImpressoraRede.h"
+#include "PortasImpressora.h"
+#include "SpoolerCups.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QSettings>
-#include <QTcpSocket>
-#include <QUrl>
+#include <QThread>
+#include <cerrno>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <mutex>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPrinter, "zenta.printer", QtInfoMsg)
 
@@ -16,118 +22,131 @@ namespace zenta::labels {
 
 namespace {
 
-// A network label printer that accepts no connection or no data within this time is down.
-constexpr int kEsperaRedeMs = 10000;
+using Relogio = std::chrono::steady_clock;
 
+Prazo prazoDe(const ConfigImpressoras& c) {
+    return Relogio::now() + std::chrono::milliseconds(c.timeoutMs);
+}
+
+// The destination a "GENERIC" send chose; empty: the CUPS default of the moment.
 std::mutex g_mutexAtual;
-QString g_impressoraAtual;
-bool g_atualLida = false;
+QString g_escolhida;
 
-QString atual() {
-    std::lock_guard lock(g_mutexAtual);
-    if (!g_atualLida) {
-        if (const char* padrao = cupsGetDefault2(CUPS_HTTP_DEFAULT))
-            g_impressoraAtual = QString::fromUtf8(padrao);
-        g_atualLida = true;
+QString atual(Prazo prazo) {
+    {
+        std::lock_guard lock(g_mutexAtual);
+        if (!g_escolhida.isEmpty())
+            return g_escolhida;
     }
-    return g_impressoraAtual;
+    return cups::destinoPadrao(prazo);
 }
 
-void setAtual(const QString& nome) {
+void escolhe(const QString& nome) {
     std::lock_guard lock(g_mutexAtual);
-    g_impressoraAtual = nome;
-    g_atualLida = true;
-}
-
-QString procuraDestino(const QString& fragmento) {
-    cups_dest_t* dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    QString achado;
-    for (int i = 0; i < n && achado.isEmpty(); ++i) {
-        const QString nome = QString::fromUtf8(dests[i].name);
-        if (nome.toUpper().contains(fragmento.toUpper()))
-            achado = nome;
-    }
-    cupsFreeDests(n, dests);
-    return achado;
-}
-
-// One raw job on `destino`; the CUPS message on failure, empty on success.
-QString jobBruto(const QString& destino, const QByteArray& dados, const char* titulo) {
-    const QByteArray nome = destino.toUtf8();
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, nome.constData(), titulo, 0, nullptr);
-    if (job == 0)
-        return QString::fromUtf8(cupsLastErrorString());
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, nome.constData(), job, titulo, CUPS_FORMAT_RAW, 1) !=
-        HTTP_STATUS_CONTINUE)
-        return QString::fromUtf8(cupsLastErrorString());
-    const bool escrito =
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, dados.constData(),
-                             static_cast<size_t>(dados.size())) == HTTP_STATUS_CONTINUE;
-    const ipp_status_t fim = cupsFinishDocument(CUPS_HTTP_DEFAULT, nome.constData());
-    if (!escrito || fim > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return QString::fromUtf8(cupsLastErrorString());
-    qCInfo(lcPrinter) << "raw job" << job << "on" << destino << dados.size() << "bytes";
-    return {};
-}
-
-// A port name's device from the installation settings ([impressoras] LPT1=/dev/usb/lp0).
-QString caminhoDaPorta(const QString& porta) {
-    const QSettings settings(db::InstallationSettings::load().settingsFile, QSettings::IniFormat);
-    const QString mapeado =
-        settings.value(QStringLiteral("impressoras/") + porta.trimmed()).toString();
-    return mapeado.isEmpty() ? porta : mapeado;
+    g_escolhida = nome;
 }
 
 enum class Falha { Nenhuma, Abrir, Enviar, Fechar };
 
-Falha enviaRede(const QUrl& url, const QByteArray& dados) {
-    QTcpSocket s;
-    s.connectToHost(url.host(), static_cast<quint16>(url.port(9100)));
-    if (!s.waitForConnected(kEsperaRedeMs))
-        return Falha::Abrir;
-    s.write(dados);
-    while (s.bytesToWrite() > 0)
-        if (!s.waitForBytesWritten(kEsperaRedeMs))
-            return Falha::Enviar;
-    s.disconnectFromHost();
-    if (s.state() != QAbstractSocket::UnconnectedState && !s.waitForDisconnected(kEsperaRedeMs))
-        return Falha::Fechar;
-    return Falha::Nenhuma;
+struct Envio {
+    Envio(Falha f, EstadoEtiqueta e = EstadoEtiqueta::Falhou, QString d = {})
+        : falha(f), estado(e), detalhe(std::move(d)) {}
+    Falha falha;
+    EstadoEtiqueta estado;
+    QString detalhe; // the operator's reason, when it replaces the routine's message
+};
+
+int restanteMs(Prazo prazo) {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, 600000));
 }
 
-Falha escreveCaminho(const QString& caminho, const QByteArray& dados) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return Falha::Abrir;
-    const bool escrito = f.write(dados) == dados.size();
-    f.close();
-    if (!escrito)
-        return Falha::Enviar;
-    return f.error() == QFileDevice::NoError ? Falha::Nenhuma : Falha::Fechar;
-}
-
-// Writes the bytes to a port, device, file or network printer; TSPRN/PRN to the current
-// CUPS destination.
-Falha escreveDestino(const QString& porta, bool prnTambem, const QByteArray& dados,
-                     QString* detalhe) {
-    if (porta == QLatin1String("TSPRN") || (prnTambem && porta == QLatin1String("PRN"))) {
-        const QString destino = atual();
-        if (destino.isEmpty()) {
-            *detalhe = QStringLiteral("nenhuma impressora padrão");
-            return Falha::Abrir;
-        }
-        *detalhe = jobBruto(destino, dados, "Etiqueta");
-        return detalhe->isEmpty() ? Falha::Nenhuma : Falha::Enviar;
+// A path (file, device, FIFO) written without ever blocking past the deadline: a printer
+// out of paper or a FIFO nobody reads leaves the label failed, not the thread stuck. A
+// regular file holds the label once written; a device has only taken it.
+Envio escreveCaminho(const QString& caminho, const QByteArray& dados, Prazo prazo) {
+    const QByteArray nome = QFile::encodeName(caminho);
+    int fd = -1;
+    for (;;) {
+        fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd >= 0 || (errno != ENXIO && errno != EINTR && errno != EAGAIN) ||
+            Relogio::now() >= prazo)
+            break;
+        QThread::msleep(20); // a FIFO whose reader has not come yet
     }
-    const QString caminho = caminhoDaPorta(porta);
-    if (caminho.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive))
-        return enviaRede(QUrl(caminho), dados);
-    return escreveCaminho(caminho, dados);
+    if (fd < 0)
+        return {Falha::Abrir};
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    qsizetype escritos = 0;
+    bool falhou = false;
+    while (escritos < dados.size() && !falhou) {
+        const ssize_t n =
+            ::write(fd, dados.constData() + escritos, static_cast<size_t>(dados.size() - escritos));
+        if (n > 0) {
+            escritos += n;
+        } else if (n < 0 && errno == EINTR) {
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            const int r = ::poll(&p, 1, restanteMs(prazo));
+            falhou = (r == 0) || (r < 0 && errno != EINTR) || (p.revents & (POLLERR | POLLHUP));
+        } else {
+            falhou = true;
+        }
+    }
+    const bool fechou = ::close(fd) == 0;
+    if (falhou) {
+        qCWarning(lcPrinter).noquote() << "write to" << caminho << "stopped after" << escritos
+                                       << "of" << dados.size() << "bytes";
+        return {Falha::Enviar};
+    }
+    if (!fechou)
+        return {Falha::Fechar};
+    return {Falha::Nenhuma, regular ? EstadoEtiqueta::Impressa : EstadoEtiqueta::NaoConfirmada};
 }
 
-QString mensagemFalha(Falha f, const QString& porta) {
-    switch (f) {
+bool ehZpl(const QByteArray& dados) {
+    return dados.contains("^XA") || dados.contains("^xa");
+}
+
+// Writes the bytes to a port, device, file or network printer; TSPRN (and PRN for files) to
+// the current CUPS destination.
+Envio escreveDestino(const QString& porta, bool prnTambem, const QByteArray& dados) {
+    const ConfigImpressoras config = ConfigImpressoras::le();
+    const Prazo prazo = prazoDe(config);
+    if (porta == QLatin1String("TSPRN") || (prnTambem && porta == QLatin1String("PRN"))) {
+        const QString destino = atual(prazo);
+        if (destino.isEmpty())
+            return {Falha::Abrir, EstadoEtiqueta::Falhou,
+                    QCoreApplication::translate("Impressora",
+                                                "Nenhuma impressora padrão no CUPS para %1.")
+                        .arg(porta)};
+        const cups::Resultado r = cups::job(destino, dados, "Etiqueta", prazo);
+        if (r.estado == EstadoEtiqueta::Falhou)
+            return {Falha::Enviar, r.estado, r.falha};
+        return {Falha::Nenhuma, r.estado};
+    }
+    QString caminho;
+    try {
+        caminho = ResolvePorta(porta);
+    } catch (const ErroImpressora& e) {
+        return {Falha::Abrir, EstadoEtiqueta::Falhou, e.mensagem()};
+    }
+    if (caminho.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive)) {
+        try {
+            return {Falha::Nenhuma, ImprimirRede(caminho, dados, ehZpl(dados), config)};
+        } catch (const ErroImpressora& e) {
+            return {Falha::Enviar, EstadoEtiqueta::Falhou, e.mensagem()};
+        }
+    }
+    return escreveCaminho(caminho, dados, prazo);
+}
+
+QString mensagemFalha(const Envio& e, const QString& porta) {
+    if (!e.detalhe.isEmpty())
+        return e.detalhe;
+    switch (e.falha) {
     case Falha::Abrir:
         return QStringLiteral("Problemas ao abrir a porta ") + porta +
                QStringLiteral(" da impressora !");
@@ -144,47 +163,45 @@ QString mensagemFalha(Falha f, const QString& porta) {
 } // namespace
 
 QString impressoraAtual() {
-    return atual();
+    return atual(prazoDe(ConfigImpressoras::le()));
 }
 
-void ImprimirRawSpooler(const QString& fragmento, const QByteArray& dados) {
-    const QString achado = procuraDestino(fragmento);
+EstadoEtiqueta ImprimirRawSpooler(const QString& fragmento, const QByteArray& dados) {
+    const Prazo prazo = prazoDe(ConfigImpressoras::le());
+    const QString achado = cups::procuraDestino(fragmento, prazo);
     if (!achado.isEmpty())
-        setAtual(achado);
-    const QString destino = atual();
+        escolhe(achado);
+    const QString destino = atual(prazo);
     if (destino.isEmpty())
         throw ErroImpressora(
             QStringLiteral("Nenhuma impressora instalada para a impressão \"%1\" !")
                 .arg(fragmento));
-    const QString falha = jobBruto(destino, dados, "Spooler Document Name");
-    if (!falha.isEmpty()) {
-        qCWarning(lcPrinter) << "raw job refused by" << destino << falha;
+    const cups::Resultado r = cups::job(destino, dados, "Spooler Document Name", prazo);
+    if (r.estado == EstadoEtiqueta::Falhou)
         throw ErroImpressora(
-            QStringLiteral("A impressora %1 recusou a impressão: %2").arg(destino, falha));
-    }
+            QStringLiteral("A impressora %1 recusou a impressão: %2").arg(destino, r.falha));
+    return r.estado;
 }
 
-void EnviarDadosImpressora(const QString& texto, const QString& porta) {
+EstadoEtiqueta EnviarDadosImpressora(const QString& texto, const QString& porta) {
     if (texto.trimmed().isEmpty())
-        return;
-    QByteArray dados = texto.toUtf8() + "\r\n";
-    if (porta.toUpper() == QLatin1String("GENERIC")) {
-        ImprimirRawSpooler(QStringLiteral("Generic"), texto.toUtf8());
-        return;
+        return EstadoEtiqueta::Impressa;
+    if (porta.toUpper() == QLatin1String("GENERIC"))
+        return ImprimirRawSpooler(QStringLiteral("Generic"), texto.toUtf8());
+    const Envio e = escreveDestino(porta, false, texto.toUtf8() + "\r\n");
+    if (e.falha != Falha::Nenhuma) {
+        qCWarning(lcPrinter).noquote()
+            << "send to" << porta << "failed" << static_cast<int>(e.falha) << e.detalhe;
+        throw ErroImpressora(mensagemFalha(e, porta));
     }
-    QString detalhe;
-    const Falha f = escreveDestino(porta, false, dados, &detalhe);
-    if (f != Falha::Nenhuma) {
-        qCWarning(lcPrinter) << "send to" << porta << "failed" << static_cast<int>(f) << detalhe;
-        throw ErroImpressora(mensagemFalha(f, porta));
-    }
+    return e.estado;
 }
 
 ResultadoArquivo ImprimirArquivo(const QString& arquivo, const QString& porta) {
     QFile f(arquivo);
     if (!f.exists())
         return {true, {}};
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly))
         return {true, QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo +
                           QStringLiteral("\"!")};
     QByteArray texto;
@@ -198,35 +215,33 @@ ResultadoArquivo ImprimirArquivo(const QString& arquivo, const QString& porta) {
         texto += linha;
     }
     if (texto.isEmpty())
-        return {};
+        return {false, {}, EstadoEtiqueta::Impressa};
     if (porta.toUpper() == QLatin1String("GENERIC")) {
         try {
-            ImprimirRawSpooler(porta, texto);
+            return {false, {}, ImprimirRawSpooler(porta, texto)};
         } catch (const ErroImpressora& e) {
             return {true, e.mensagem()};
         }
-        return {};
     }
-    QString detalhe;
-    const Falha falha = escreveDestino(porta, true, texto + "\r\n", &detalhe);
-    if (falha != Falha::Nenhuma)
-        return {true, mensagemFalha(falha, porta)};
-    return {};
+    const Envio e = escreveDestino(porta, true, texto + "\r\n");
+    if (e.falha != Falha::Nenhuma)
+        return {true, mensagemFalha(e, porta)};
+    return {false, {}, e.estado};
 }
 
-int ImprimirArquivoSpooler(const QString& arquivo, const QString& impressora, QString* mensagem) {
-    const QString destino = impressora.isEmpty() ? atual() : impressora;
-    cups_dest_t* dest = destino.isEmpty() ? nullptr
-                                          : cupsGetNamedDest(CUPS_HTTP_DEFAULT,
-                                                             destino.toUtf8().constData(), nullptr);
-    if (!dest) {
+int ImprimirArquivoSpooler(const QString& arquivo, const QString& impressora, QString* mensagem,
+                           EstadoEtiqueta* estado) {
+    if (estado)
+        *estado = EstadoEtiqueta::Falhou;
+    const Prazo prazo = prazoDe(ConfigImpressoras::le());
+    const QString destino = impressora.isEmpty() ? atual(prazo) : impressora;
+    if (destino.isEmpty()) {
         *mensagem = QStringLiteral(
             "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma "
             "ou use impressão diretamente para porta da Impressora selecionando por exemplo a "
             "porta \"LPT1\"!");
         return IPP_STATUS_ERROR_NOT_FOUND;
     }
-    cupsFreeDests(1, dest);
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
         *mensagem = QStringLiteral("Problemas ao transferir dados da impressão para fila de "
@@ -234,14 +249,15 @@ int ImprimirArquivoSpooler(const QString& arquivo, const QString& impressora, QS
                     QString::number(static_cast<int>(f.error()));
         return static_cast<int>(f.error());
     }
-    const QString falha = jobBruto(destino, f.readAll(), "Etiqueta");
-    if (!falha.isEmpty()) {
+    const cups::Resultado r = cups::job(destino, f.readAll(), "Etiqueta", prazo);
+    if (r.estado == EstadoEtiqueta::Falhou) {
         *mensagem = QStringLiteral("Problemas ao adicionar a impressão na fila de "
                                    "Impressão!\r\rCódigo Técnico do Erro => ") +
-                    QString::number(static_cast<int>(cupsLastError())) + QStringLiteral(" - ") +
-                    falha;
-        return static_cast<int>(cupsLastError());
+                    QString::number(r.codigo) + QStringLiteral(" - ") + r.falha;
+        return r.codigo != 0 ? r.codigo : IPP_STATUS_ERROR_INTERNAL;
     }
+    if (estado)
+        *estado = r.estado;
     return 0;
 }
 

@@ -5,10 +5,16 @@
 //                          "Generic" (any case), else on the current destination;
 //   "TSPRN" (exact)        a raw CUPS job on the current destination ("PRN" too for files);
 //   "socket://host[:port]" the bytes over TCP to a network label printer (port 9100);
-//   a port name            the device the setting [impressoras] <name>=<path> names;
-//   anything else          a path written as a file.
-// The current destination starts as the CUPS default and changes when a "GENERIC" send
-// finds one by name; it is shared by the whole process.
+//   a port name            the target the setting [impressoras] <name>=<target> names, in
+//                          any letter case; a Windows port name (LPTn, COMn, PRN,
+//                          \\host\queue) without one is refused, never taken as a file;
+//   anything else          a path written as a file (or a device).
+// The current destination is the CUPS default, looked up for every job, until a "GENERIC"
+// send finds one by name; it is shared by the whole process.
+//
+// Every label ends in one of three states: printed (the printer's status or the queue's job
+// state confirmed it), failed (ErroImpressora), or sent but not confirmed (a device, a
+// printer that cannot tell). No wait lasts longer than [impressoras] timeout_ms.
 
 #include <QString>
 #include <stdexcept>
@@ -26,28 +32,37 @@ private:
     QString m_mensagem;
 };
 
-// Sends `texto` as UTF-8 followed by CR LF; blank text sends nothing. Throws ErroImpressora.
-void EnviarDadosImpressora(const QString& texto, const QString& porta);
+// The outcome of a label that did not fail; stored as the record's etiqueta_impressa.
+enum class EstadoEtiqueta { Falhou = 0, Impressa = 1, NaoConfirmada = 2 };
+
+// Sends `texto` as UTF-8 followed by CR LF; blank text sends nothing (and is no label:
+// Impressa). Throws ErroImpressora.
+EstadoEtiqueta EnviarDadosImpressora(const QString& texto, const QString& porta);
 
 // A raw job with `dados` on the first CUPS destination whose name contains `fragmento`
-// (any case), else on the current one. Throws ErroImpressora when there is no destination
-// or the job is refused, so a label that never reached a printer never counts as printed.
-void ImprimirRawSpooler(const QString& fragmento, const QByteArray& dados);
+// (any case), else on the current one. Throws ErroImpressora when there is no destination,
+// the queue is stopped or refuses jobs, or the job ends without printing.
+EstadoEtiqueta ImprimirRawSpooler(const QString& fragmento, const QByteArray& dados);
 
-// A label file to a target: its lines joined without separators, then CR LF. Returns the
-// failure message (empty on success); a missing file fails without a message (`semArquivo`).
+// A label file to a target: its lines joined without separators, then CR LF (the file's
+// bytes as they are: text layouts write it in the station's code page). Returns the failure
+// message (empty on success); a missing file fails without a message.
 struct ResultadoArquivo {
-    bool falhou = false;
+    ResultadoArquivo(bool f, QString m, EstadoEtiqueta e = EstadoEtiqueta::Falhou)
+        : falhou(f), mensagem(std::move(m)), estado(e) {}
+    bool falhou;
     QString mensagem; // shown to the operator (font 20) when not empty
+    EstadoEtiqueta estado;
 };
 ResultadoArquivo ImprimirArquivo(const QString& arquivo, const QString& porta);
 
 // The file, exactly as written, as a raw CUPS job on `impressora` (empty: the current
-// destination). Returns 0 when the job was accepted, else the CUPS status, with the
-// operator message in `mensagem` (font 9).
-int ImprimirArquivoSpooler(const QString& arquivo, const QString& impressora, QString* mensagem);
+// destination). Returns 0 when the job printed or is still on its way (`estado` says which),
+// else the CUPS status, with the operator message in `mensagem` (font 9).
+int ImprimirArquivoSpooler(const QString& arquivo, const QString& impressora, QString* mensagem,
+                           EstadoEtiqueta* estado = nullptr);
 
-// The current destination's name; empty when CUPS has none.
+// The current destination's name; empty when CUPS has none or cannot be reached.
 QString impressoraAtual();
 
 } // namespace zenta::labels

@@ -8,6 +8,7 @@
 #include "TextoLayout.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "peripherals/Codepage1252.h"
 #include "plugin/RotinasBanco.h"
 
 #include <QDateTime>
@@ -49,7 +50,8 @@ const QString kAbortada = QStringLiteral("Operação cancelada");
 
 QString textoDoArquivo(const QString& arquivo) {
     QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    // Text layouts go out in the printer's code page.
+    return f.open(QIODevice::ReadOnly) ? decodifica1252(f.readAll()) : QString();
 }
 
 // A text layout that went out, kept for the screen.
@@ -177,8 +179,11 @@ bool TGeraEtiquetaTesteira::imprimeLayoutNovo(double id, const QString& sqlLayou
                     break;
             }
         }
-        return ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
-                                   QString(), id, etiqueta.numeroCaixa);
+        if (ImprimirEtiquetaZPL(lista, etiqueta.portaImpressora, etiqueta.sqlFixaImpressao,
+                                QString(), id,
+                                etiqueta.numeroCaixa) == EstadoEtiqueta::NaoConfirmada)
+            naoConfirmada = true;
+        return true;
     } catch (const std::exception& e) {
         mensagem(QString::fromUtf8(e.what()), 20);
         return false;
@@ -326,12 +331,23 @@ bool TGeraEtiquetaTesteira::imprimeLayoutTexto(double id, const CabecalhoLayout&
                 fonte.bind(nome, valor);
             fonte.open();
             const QSqlRecord registroFonte = [&] {
-                QSqlRecord r;
+                // A column's type is that of its first non-null value: SQLite gives a null
+                // no type, and a number column whose first row is null is still a number.
                 const QStringList nomes = fonte.columnNames();
-                // Types come from the first row; without rows nothing will be printed.
-                for (int i = 0; i < nomes.size(); ++i)
-                    r.append(
-                        QSqlField(nomes[i], fonte.eof() ? QMetaType() : fonte.value(i).metaType()));
+                QList<QMetaType> tipos(nomes.size());
+                qsizetype faltam = nomes.size();
+                for (; faltam > 0 && !fonte.eof(); fonte.next())
+                    for (int i = 0; i < nomes.size(); ++i) {
+                        const QVariant v = fonte.value(i);
+                        if (!tipos[i].isValid() && !v.isNull() && v.isValid()) {
+                            tipos[i] = v.metaType();
+                            --faltam;
+                        }
+                    }
+                QSqlRecord r;
+                for (int i = 0; i < nomes.size(); ++i) // a column of nulls prints as empty text
+                    r.append(QSqlField(
+                        nomes[i], tipos[i].isValid() ? tipos[i] : QMetaType::fromType<QString>()));
                 return r;
             }();
 
@@ -390,12 +406,15 @@ bool TGeraEtiquetaTesteira::imprimeLayoutTexto(double id, const CabecalhoLayout&
                 if (Impressaodll)
                     unico += textoUnicode(nomes, valores);
                 else
+                    // A text file of the station: its ANSI code page, CR LF line ends.
                     for (const QString& linha : linhasDoRegistro(nomes, valores))
-                        saida.write(linha.toUtf8() + '\n');
+                        saida.write(codifica1252(linha) + "\r\n");
             }
             if (Impressaodll) {
                 try {
-                    EnviarDadosImpressora(unico, etiqueta.portaImpressora);
+                    if (EnviarDadosImpressora(unico, etiqueta.portaImpressora) ==
+                        EstadoEtiqueta::NaoConfirmada)
+                        naoConfirmada = true;
                     registraTexto(etiqueta.numeroCaixa, unico);
                     resultado = true;
                 } catch (const std::exception&) {
@@ -454,15 +473,20 @@ bool TGeraEtiquetaTesteira::ImprimirArquivo(const QString& arquivo, const QStrin
     const ResultadoArquivo r = labels::ImprimirArquivo(arquivo, porta);
     if (!r.mensagem.isEmpty())
         mensagem(r.mensagem, 20);
+    if (!r.falhou && r.estado == EstadoEtiqueta::NaoConfirmada)
+        naoConfirmada = true;
     return r.falhou;
 }
 
 int TGeraEtiquetaTesteira::ImprimirArquivoSpooler(const QString& arquivo,
                                                   const QString& impressora) {
     QString texto;
-    const int codigo = labels::ImprimirArquivoSpooler(arquivo, impressora, &texto);
+    EstadoEtiqueta estado = EstadoEtiqueta::Falhou;
+    const int codigo = labels::ImprimirArquivoSpooler(arquivo, impressora, &texto, &estado);
     if (codigo != 0)
         mensagem(texto, 9);
+    else if (estado == EstadoEtiqueta::NaoConfirmada)
+        naoConfirmada = true;
     return codigo;
 }
 

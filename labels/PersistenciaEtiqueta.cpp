@@ -227,6 +227,7 @@ void TGeraEtiquetaTesteira::RegistrarLoteEntrada() {
             p.exec();
         }
         tx.commit();
+        registroGravado = true;
     } catch (const std::exception& falha) {
         const QString texto = QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r") +
                               QString::fromUtf8(falha.what());
@@ -237,8 +238,12 @@ void TGeraEtiquetaTesteira::RegistrarLoteEntrada() {
 }
 
 void TGeraEtiquetaTesteira::CancelarImpressao(const QString& motivo) {
-    const bool algum =
-        etiqueta.atualizaPrateleira || etiqueta.geraLoteEntrada || etiqueta.reprocessamento == 1;
+    // Only what this label's registration wrote is undone: after a failed registration its
+    // stock-entry id may be another box's, and today's newest ledger entry of the replaced box
+    // belongs to something else.
+    const bool apagaCaixa = etiqueta.geraLoteEntrada && registroGravado;
+    const bool desfazReprocesso = etiqueta.reprocessamento == 1 && registroGravado;
+    const bool algum = etiqueta.atualizaPrateleira || apagaCaixa || desfazReprocesso;
     if (!algum)
         return;
     qCInfo(lcLabels).noquote() << "cancelling box" << etiqueta.idLoteEntradaGerado.toString()
@@ -253,7 +258,7 @@ void TGeraEtiquetaTesteira::CancelarImpressao(const QString& motivo) {
         q.bind(QStringLiteral("id_lote_entrada"), id);
         q.exec();
     }
-    if (etiqueta.geraLoteEntrada) {
+    if (apagaCaixa) {
         // The database side learns that this deletion is a cancelled print, and why.
         defineVariavel(dataBaseNameThread, "v_cancelando_impressao", 1);
         defineVariavel(dataBaseNameThread, "v_motivo_nao_impressao", motivo);
@@ -274,7 +279,7 @@ void TGeraEtiquetaTesteira::CancelarImpressao(const QString& motivo) {
         }
         defineVariavel(dataBaseNameThread, "v_cancelando_impressao", 0);
     }
-    if (etiqueta.reprocessamento == 1) {
+    if (desfazReprocesso) {
         const QVariant anterior = numeroOuNulo(etiqueta.idLoteAnteriorRep, false);
         db::Query u(dataBaseNameThread);
         u.add(QStringLiteral("UPDATE ZENTA_PCP.LOTE_ENTRADA SET REPROCESSAMENTO = 0, CANCELADO = "
@@ -330,11 +335,15 @@ bool TGeraEtiquetaTesteira::AlocarPrateleira() {
                                 "zenta_pcp.prateleira pa ON pa.id_prateleira = i.id_prateleira "
                                 "WHERE ") +
                      conjunto +
+                     // The lowest free slot of that shelf number within this set: a shelf
+                     // of the same number in another set must not decide it.
                      QStringLiteral(" AND i.id_lote_entrada IS NULL AND i.ordem = (SELECT "
                                     "nvl(min(i2.ordem), 0) FROM zenta_pcp.item_prateleira i2 JOIN "
                                     "zenta_pcp.prateleira p2 ON p2.id_prateleira = "
                                     "i2.id_prateleira WHERE p2.numero_prateleira = "
-                                    "pa.numero_prateleira AND i2.id_lote_entrada IS NULL) ORDER "
+                                    "pa.numero_prateleira AND ") +
+                     QString(conjunto).replace(QStringLiteral("pa."), QStringLiteral("p2.")) +
+                     QStringLiteral(" AND i2.id_lote_entrada IS NULL) ORDER "
                                     "BY pa.corredor, pa.numero_prateleira"),
                  cand);
         else

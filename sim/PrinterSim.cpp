@@ -1,7 +1,10 @@
 // zenta-sim-printer: a network label printer on raw TCP (the port-9100 kind). Every
 // connection is one job: the bytes it sends until it closes are stored as one file, and one
 // line per job is printed: "job N: B bytes, L lines -> FILE". It can answer slowly (wait
-// before reading), refuse connections (as a printer that is off) or drop jobs half-way.
+// before reading), refuse connections (as a printer that is off), reset jobs half-way, hold
+// connections without ever reading, and answers the ZPL host status query "~HS" with a
+// chosen status (or never, as a printer that cannot tell). Status queries are not part of
+// the stored job.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
+#include <sys/socket.h>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -34,10 +38,20 @@ int main(int argc, char** argv) {
     const QCommandLineOption drop(QStringLiteral("drop"),
                                   QStringLiteral("Reset every connection after this many bytes."),
                                   QStringLiteral("BYTES"), QStringLiteral("-1"));
+    const QCommandLineOption status(
+        QStringLiteral("status"),
+        QStringLiteral("Host status answered to ~HS: ok, paper-out, head-open, paused, "
+                       "ribbon-out, buffer-full."),
+        QStringLiteral("STATUS"), QStringLiteral("ok"));
+    const QCommandLineOption hold(QStringLiteral("hold"),
+                                  QStringLiteral("Accept connections and never read them."));
+    const QCommandLineOption noStatus(
+        QStringLiteral("no-status"),
+        QStringLiteral("Never answer ~HS (a printer that cannot tell its status)."));
     const QCommandLineOption jobs(QStringLiteral("jobs"),
                                   QStringLiteral("Exit after this many jobs (0: never)."),
                                   QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({port, bind, dir, slow, refuse, drop, jobs});
+    parser.addOptions({port, bind, dir, slow, refuse, drop, jobs, status, hold, noStatus});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -48,6 +62,32 @@ int main(int argc, char** argv) {
     const bool recusa = parser.isSet(refuse);
     const qint64 derruba = parser.value(drop).toLongLong();
     const int maximo = parser.value(jobs).toInt();
+    const bool segura = parser.isSet(hold);
+    const bool semStatus = parser.isSet(noStatus);
+    const QString estado = parser.value(status);
+    const QStringList estados{QStringLiteral("ok"),         QStringLiteral("paper-out"),
+                              QStringLiteral("head-open"),  QStringLiteral("paused"),
+                              QStringLiteral("ribbon-out"), QStringLiteral("buffer-full")};
+    if (!estados.contains(estado)) {
+        err << "unknown --status " << estado << Qt::endl;
+        return 2;
+    }
+    const auto marca = [&estado](const char* nome) {
+        return estado == QLatin1String(nome) ? '1' : '0';
+    };
+    // Frame 1: paper out (field 2), pause (3), buffer full (6); frame 2: head up (3), ribbon
+    // out (4); nothing waiting in the buffer.
+    const QByteArray resposta =
+        "\x02"
+        "030," +
+        QByteArray(1, marca("paper-out")) + "," + QByteArray(1, marca("paused")) + ",1234,000," +
+        QByteArray(1, marca("buffer-full")) + ",0,0,000,0,0,0\x03\r\n" +
+        "\x02"
+        "001,0," +
+        QByteArray(1, marca("head-open")) + "," + QByteArray(1, marca("ribbon-out")) +
+        ",1,2,6,0,00000000,1,000\x03\r\n" +
+        "\x02"
+        "1234,0\x03\r\n";
 
     QTcpServer servidor;
     if (!servidor.listen(QHostAddress(parser.value(bind)),
@@ -67,11 +107,27 @@ int main(int argc, char** argv) {
     QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
         while (QTcpSocket* s = servidor.nextPendingConnection()) {
             auto* dados = new QByteArray;
-            const auto le = [s, dados, derruba, &out] {
+            if (segura) {
+                // Never read: the sender's data waits in the buffers, the connection stays.
+                s->setReadBufferSize(1);
+                s->setParent(&servidor);
+                delete dados;
+                continue;
+            }
+            const auto le = [s, dados, derruba, semStatus, resposta, &out] {
                 *dados += s->readAll();
+                for (qsizetype i; (i = dados->indexOf("~HS")) >= 0;) {
+                    dados->remove(i, 3);
+                    if (!semStatus)
+                        s->write(resposta);
+                }
                 if (derruba >= 0 && dados->size() >= derruba) {
                     out << "dropped a job after " << dados->size() << " bytes" << Qt::endl;
                     dados->clear();
+                    // A reset, not a close: a printer that restarts mid-job.
+                    const linger l{1, 0};
+                    ::setsockopt(static_cast<int>(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l,
+                                 sizeof l);
                     s->abort();
                 }
             };

@@ -93,7 +93,8 @@ QHash<QString, QString> criaConsultas() {
                tara + QStringLiteral(" peso, ") + tara +
                QStringLiteral(
                    " tara, nvl(le.peso, pe.peso_liquido) peso_liquido, "
-                   "pr.codigo_produto, pr.descricao descproduto, le.quantidade qtd_pecas"
+                   "pr.codigo_produto, pr.descricao descproduto, le.quantidade qtd_pecas, "
+                   "pa.etiqueta_impressa"
                    " from zenta_pcp.producao_automatica pa"
                    " left join zenta_pcp.pre_etiqueta pe"
                    " on pe.id_pre_etiqueta = pa.id_pre_etiqueta"
@@ -105,7 +106,8 @@ QHash<QString, QString> criaConsultas() {
                condicao +
                QStringLiteral(" union all select pa.id_producao_automatica, null, "
                               "pa.id_linha_producao, pa.data_criacao, pa.mensagem_erro, null, "
-                              "pa.id_tabela_pcp, null, null, null, null, null, null, null"
+                              "pa.id_tabela_pcp, null, null, null, null, null, null, null, "
+                              "pa.etiqueta_impressa"
                               " from zenta_pcp.producao_automatica pa"
                               " where pa.id_pre_etiqueta is null") +
                condicao + QStringLiteral(" order by 1 desc");

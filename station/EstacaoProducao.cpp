@@ -5,10 +5,10 @@
 #include "db/ConnectionSettings.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "peripherals/Codepage1252.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
 #include "station/caixa/EtiquetasEstacao.h"
-#include "station/esteira/Codepage1252.h"
 #include "station/esteira/EsteiraAplipack.h"
 #include "station/esteira/EsteiraTorfresma.h"
 

@@ -32,9 +32,23 @@ const QList<GradeProducao::Coluna>& GradeProducao::colunas() {
         {QT_TRANSLATE_NOOP("GradeProducao", "Qtd"), "QTD_PECAS", 49, true, false},
         {QT_TRANSLATE_NOOP("GradeProducao", "OP"), "OP", 80, true, false},
         {QT_TRANSLATE_NOOP("GradeProducao", "Número"), "NUMERO_CAIXA", 98, false, false},
+        {QT_TRANSLATE_NOOP("GradeProducao", "Etiqueta"), "ETIQUETA_IMPRESSA", 110, false, false},
         {QT_TRANSLATE_NOOP("GradeProducao", "Mensagem"), "MENSAGEM", 400, false, false},
     };
     return c;
+}
+
+QString GradeProducao::textoEtiqueta(const QVariant& estado) {
+    if (estado.isNull())
+        return {};
+    switch (estado.toInt()) {
+    case 1:
+        return QCoreApplication::translate("GradeProducao", "Impressa");
+    case 2:
+        return QCoreApplication::translate("GradeProducao", "Sem confirmação");
+    default:
+        return QCoreApplication::translate("GradeProducao", "Não impressa");
+    }
 }
 
 std::optional<QColor> GradeProducao::corDaMensagem(const QVariant& mensagem) {
@@ -77,7 +91,7 @@ QList<GradeProducao::Linha> leRegistros(const GradeProducao::Leitura& leitura) {
         throw db::DbError(QStringLiteral("Campo %1 não encontrado.").arg(QLatin1String(campo)));
     };
     const int colunaId = indice("ID_PRODUCAO_AUTOMATICA");
-    std::array<int, 11> colunas{};
+    std::array<int, GradeProducao::kColunas> colunas{};
     for (std::size_t i = 0; i < colunas.size(); ++i)
         colunas[i] = indice(GradeProducao::colunas().at(static_cast<qsizetype>(i)).campo);
     const std::size_t mensagem = colunas.size() - 1;
@@ -211,10 +225,13 @@ QVariant GradeProducao::data(const QModelIndex& index, int role) const {
     const Linha& linha = m_linhas.at(index.row());
     const Coluna& coluna = colunas().at(index.column());
     const QVariant& valor = linha.valores.at(static_cast<std::size_t>(index.column()));
+    const bool etiqueta = qstrcmp(coluna.campo, "ETIQUETA_IMPRESSA") == 0;
     switch (role) {
     case Qt::DisplayRole:
         if (valor.isNull())
             return {};
+        if (etiqueta)
+            return textoEtiqueta(valor);
         if (coluna.peso)
             return QLocale().toString(valor.toDouble(), 'f', 3);
         if (valor.metaType().id() == QMetaType::QDateTime)
@@ -225,6 +242,8 @@ QVariant GradeProducao::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return coluna.alinhaDireita ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::BackgroundRole:
+        if (etiqueta && !valor.isNull() && valor.toInt() != 1)
+            return valor.toInt() == 0 ? kCorErroGeral : kCorCaixaUsada;
         return linha.cor ? QVariant(*linha.cor) : QVariant();
     default:
         return {};

@@ -28,6 +28,10 @@ public:
         bool peso;          // ",0.000" format
     };
     static const QList<Coluna>& colunas();
+    static constexpr std::size_t kColunas = 12;
+    // The label state of a registration record (etiqueta_impressa: 1 printed, 0 not printed,
+    // 2 sent without confirmation) as the grid writes it; empty for other records.
+    static QString textoEtiqueta(const QVariant& estado);
 
     // Light red for every error code but 5, light yellow for 5 ("Caixa já utilizada").
     static const QColor kCorErroGeral;  // 255, 117, 117
@@ -60,7 +64,7 @@ public:
     // One record as the grid keeps it.
     struct Linha {
         qint64 id = 0;
-        std::array<QVariant, 11> valores; // in the order of colunas()
+        std::array<QVariant, kColunas> valores; // in the order of colunas()
         std::optional<QColor> cor;
     };
     struct Leitura {

@@ -72,6 +72,7 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     }
     // On start, before the thread reads its first box.
     AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
+    AvisaResolucaoSemImpressora(*this);
     if (vEsteira != QLatin1String("Asuan")) {
         VerificarPerifericos();
     } else {

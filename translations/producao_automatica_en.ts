@@ -54,6 +54,22 @@
         <source>Mensagem</source>
         <translation>Message</translation>
     </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Impressa</source>
+        <translation>Printed</translation>
+    </message>
+    <message>
+        <source>Sem confirmação</source>
+        <translation>Not confirmed</translation>
+    </message>
+    <message>
+        <source>Não impressa</source>
+        <translation>Not printed</translation>
+    </message>
 </context>
 <context>
     <name>RegistrosPendentes</name>
@@ -515,6 +531,14 @@
         <source>.:: Advertência ::.</source>
         <translation>.:: Warning ::.</translation>
     </message>
+    <message>
+        <source>Reimprimir etiqueta da caixa (F6)</source>
+        <translation>Reprint box label (F6)</translation>
+    </message>
+    <message>
+        <source>Selecione na grade a caixa cuja etiqueta será reimpressa.</source>
+        <translation>Select in the grid the box whose label is to be reprinted.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -650,6 +674,14 @@
         <source>Lote de separação %1: o destino %2 exige coleta de amostras sem coleta aleatória; toda caixa que não for amostra é recusada (ERROR_0018) e não é registrada. Revise a configuração de coleta do destino.</source>
         <translation>Separation lot %1: destination %2 requires sampling without random sampling; every box that is not a sample is refused (ERROR_0018) and not registered. Review the destination's sampling settings.</translation>
     </message>
+    <message>
+        <source>Etiqueta da caixa %1 enviada, sem confirmação da impressora</source>
+        <translation>Label of box %1 sent, not confirmed by the printer</translation>
+    </message>
+    <message>
+        <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
+        <translation>This station&apos;s printer resolution is %1 (not 1, 2 or 3): ZPL labels will not be printed.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
@@ -771,6 +803,87 @@
     <message>
         <source>Mostrar a última etiqueta enviada</source>
         <translation>Show the latest label sent</translation>
+    </message>
+</context>
+<context>
+    <name>Impressora</name>
+    <message>
+        <source>Cabeça de impressão aberta</source>
+        <translation>Print head open</translation>
+    </message>
+    <message>
+        <source>Impressora sem papel</source>
+        <translation>Printer out of paper</translation>
+    </message>
+    <message>
+        <source>Impressora sem fita</source>
+        <translation>Printer out of ribbon</translation>
+    </message>
+    <message>
+        <source>Impressora em pausa</source>
+        <translation>Printer paused</translation>
+    </message>
+    <message>
+        <source>Memória da impressora cheia</source>
+        <translation>Printer memory full</translation>
+    </message>
+    <message>
+        <source>A impressora interrompeu a etiqueta no meio do envio (%1).</source>
+        <translation>The printer broke off the label while it was being sent (%1).</translation>
+    </message>
+    <message>
+        <source>A impressora não recebeu a etiqueta em %1 s (%2).</source>
+        <translation>The printer did not take the label within %1 s (%2).</translation>
+    </message>
+    <message>
+        <source>A porta %1 da impressora não está configurada nesta estação. Acrescente em %2, na seção [impressoras], a linha %1=&lt;dispositivo ou socket://endereço:9100&gt;.</source>
+        <translation>Printer port %1 is not set up on this station. Add to %2, in section [impressoras], the line %1=&lt;device or socket://address:9100&gt;.</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora padrão no CUPS para %1.</source>
+        <translation>No default CUPS printer for %1.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não existe ou o CUPS não responde.</source>
+        <translation>Print queue %1 does not exist or CUPS does not answer.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada.</source>
+        <translation>Print queue %1 is stopped.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não está aceitando impressões.</source>
+        <translation>Print queue %1 is not accepting jobs.</translation>
+    </message>
+    <message>
+        <source>O serviço de impressão (CUPS) não responde.</source>
+        <translation>The print service (CUPS) does not answer.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não imprimiu a etiqueta.</source>
+        <translation>Print queue %1 did not print the label.</translation>
+    </message>
+</context>
+<context>
+    <name>EtiquetaZPL</name>
+    <message>
+        <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
+        <translation>Label not printed: the SQL of label layout (%1) returned no row. Parameters:%2</translation>
+    </message>
+</context>
+<context>
+    <name>Reimpressao</name>
+    <message>
+        <source>O registro selecionado não é de uma caixa registrada.</source>
+        <translation>The selected record is not a registered box.</translation>
+    </message>
+    <message>
+        <source>Reimpressão da etiqueta da caixa %1</source>
+        <translation>Reprint of the label of box %1</translation>
+    </message>
+    <message>
+        <source>Reimpressão da caixa %1 não registrada: </source>
+        <translation>Reprint of box %1 not recorded: </translation>
     </message>
 </context>
 </TS>

@@ -54,6 +54,22 @@
         <source>Mensagem</source>
         <translation>Mensaje</translation>
     </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Impressa</source>
+        <translation>Impresa</translation>
+    </message>
+    <message>
+        <source>Sem confirmação</source>
+        <translation>Sin confirmación</translation>
+    </message>
+    <message>
+        <source>Não impressa</source>
+        <translation>No impresa</translation>
+    </message>
 </context>
 <context>
     <name>RegistrosPendentes</name>
@@ -515,6 +531,14 @@
         <source>.:: Advertência ::.</source>
         <translation>.:: Advertencia ::.</translation>
     </message>
+    <message>
+        <source>Reimprimir etiqueta da caixa (F6)</source>
+        <translation>Reimprimir etiqueta de la caja (F6)</translation>
+    </message>
+    <message>
+        <source>Selecione na grade a caixa cuja etiqueta será reimpressa.</source>
+        <translation>Seleccione en la grilla la caja cuya etiqueta será reimpresa.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -650,6 +674,14 @@
         <source>Lote de separação %1: o destino %2 exige coleta de amostras sem coleta aleatória; toda caixa que não for amostra é recusada (ERROR_0018) e não é registrada. Revise a configuração de coleta do destino.</source>
         <translation>Lote de separación %1: el destino %2 exige recolección de muestras sin recolección aleatoria; toda caja que no sea muestra es rechazada (ERROR_0018) y no se registra. Revise la configuración de recolección del destino.</translation>
     </message>
+    <message>
+        <source>Etiqueta da caixa %1 enviada, sem confirmação da impressora</source>
+        <translation>Etiqueta de la caja %1 enviada, sin confirmación de la impresora</translation>
+    </message>
+    <message>
+        <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
+        <translation>La resolución de impresora de esta estación es %1 (no 1, 2 o 3): las etiquetas ZPL no se imprimirán.</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
@@ -771,6 +803,87 @@
     <message>
         <source>Mostrar a última etiqueta enviada</source>
         <translation>Mostrar la última etiqueta enviada</translation>
+    </message>
+</context>
+<context>
+    <name>Impressora</name>
+    <message>
+        <source>Cabeça de impressão aberta</source>
+        <translation>Cabezal de impresión abierto</translation>
+    </message>
+    <message>
+        <source>Impressora sem papel</source>
+        <translation>Impresora sin papel</translation>
+    </message>
+    <message>
+        <source>Impressora sem fita</source>
+        <translation>Impresora sin cinta</translation>
+    </message>
+    <message>
+        <source>Impressora em pausa</source>
+        <translation>Impresora en pausa</translation>
+    </message>
+    <message>
+        <source>Memória da impressora cheia</source>
+        <translation>Memoria de la impresora llena</translation>
+    </message>
+    <message>
+        <source>A impressora interrompeu a etiqueta no meio do envio (%1).</source>
+        <translation>La impresora interrumpió la etiqueta durante el envío (%1).</translation>
+    </message>
+    <message>
+        <source>A impressora não recebeu a etiqueta em %1 s (%2).</source>
+        <translation>La impresora no recibió la etiqueta en %1 s (%2).</translation>
+    </message>
+    <message>
+        <source>A porta %1 da impressora não está configurada nesta estação. Acrescente em %2, na seção [impressoras], a linha %1=&lt;dispositivo ou socket://endereço:9100&gt;.</source>
+        <translation>El puerto %1 de la impresora no está configurado en esta estación. Agregue en %2, en la sección [impressoras], la línea %1=&lt;dispositivo o socket://dirección:9100&gt;.</translation>
+    </message>
+    <message>
+        <source>Nenhuma impressora padrão no CUPS para %1.</source>
+        <translation>Ninguna impresora predeterminada en CUPS para %1.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não existe ou o CUPS não responde.</source>
+        <translation>La cola de impresión %1 no existe o CUPS no responde.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 está parada.</source>
+        <translation>La cola de impresión %1 está detenida.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não está aceitando impressões.</source>
+        <translation>La cola de impresión %1 no está aceptando impresiones.</translation>
+    </message>
+    <message>
+        <source>O serviço de impressão (CUPS) não responde.</source>
+        <translation>El servicio de impresión (CUPS) no responde.</translation>
+    </message>
+    <message>
+        <source>A fila de impressão %1 não imprimiu a etiqueta.</source>
+        <translation>La cola de impresión %1 no imprimió la etiqueta.</translation>
+    </message>
+</context>
+<context>
+    <name>EtiquetaZPL</name>
+    <message>
+        <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
+        <translation>Etiqueta no impresa: el SQL del Layout de Etiqueta (%1) no devolvió ninguna fila. Parámetros:%2</translation>
+    </message>
+</context>
+<context>
+    <name>Reimpressao</name>
+    <message>
+        <source>O registro selecionado não é de uma caixa registrada.</source>
+        <translation>El registro seleccionado no es de una caja registrada.</translation>
+    </message>
+    <message>
+        <source>Reimpressão da etiqueta da caixa %1</source>
+        <translation>Reimpresión de la etiqueta de la caja %1</translation>
+    </message>
+    <message>
+        <source>Reimpressão da caixa %1 não registrada: </source>
+        <translation>Reimpresión de la caja %1 no registrada: </translation>
     </message>
 </context>
 </TS>

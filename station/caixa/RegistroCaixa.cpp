@@ -5,6 +5,7 @@
 #include "TextosErro.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "labels/EtiquetaZPL.h"
 #include "labels/GeraEtiquetaTesteira.h"
 #include "labels/NumeroCaixa.h"
 #include "plugin/ErrorHandler.h"
@@ -99,14 +100,16 @@ double gravaRegistroCaixa(TThreadLeitura& t, const QString& consulta, const QStr
     return id;
 }
 
-// The registration record's label came out. The box is registered either way: a failure
-// here only leaves the record saying "not printed", and the operator log says why.
-void marcaEtiquetaImpressa(TThreadLeitura& t, double idRegistro) {
+// The registration record's label came out (1) or went out unconfirmed (2). The box is
+// registered either way: a failure here only leaves the record saying "not printed", and the
+// operator log says why.
+void marcaEtiquetaImpressa(TThreadLeitura& t, double idRegistro, labels::EstadoEtiqueta estado) {
     try {
         db::Query q;
         q.add(QStringLiteral("update /*PRG #8214*/ zenta_pcp.producao_automatica set "
-                             "etiqueta_impressa = 1 where id_producao_automatica = "
-                             ":id_producao_automatica"));
+                             "etiqueta_impressa = :etiqueta_impressa where "
+                             "id_producao_automatica = :id_producao_automatica"));
+        q.bind(QStringLiteral("etiqueta_impressa"), static_cast<int>(estado));
         q.bind(QStringLiteral("id_producao_automatica"), idRegistro);
         q.exec();
     } catch (...) {
@@ -265,8 +268,9 @@ void RegistraCaixa(TThreadLeitura& t) {
     // Only a committed box is the cycle's: an error after this point records it.
     t.vIdLoteEntrada = idLoteEntrada;
     t.caixaRegistrada = true;
-    if (GeraEtiqueta(t, 1, numeroCaixa))
-        marcaEtiquetaImpressa(t, idRegistro);
+    const labels::EstadoEtiqueta estado = GeraEtiqueta(t, 1, numeroCaixa);
+    if (estado != labels::EstadoEtiqueta::Falhou)
+        marcaEtiquetaImpressa(t, idRegistro, estado);
 }
 
 void RecusaCaixaSemNumero(TThreadLeitura& t) {
@@ -370,6 +374,23 @@ void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha) {
             exceptionMessage(std::current_exception());
         t.Monitoragem(texto);
         qCWarning(lcStation).noquote() << texto;
+    }
+}
+
+void AvisaResolucaoSemImpressora(TThreadLeitura& t) {
+    try {
+        const QString resolucao = labels::ResolucaoDaEstacao();
+        if (resolucao == QLatin1String("1") || resolucao == QLatin1String("2") ||
+            resolucao == QLatin1String("3"))
+            return;
+        const QString texto =
+            TThreadLeitura::tr("A resolução de impressora desta estação é %1 (não 1, 2 ou 3): "
+                               "as etiquetas ZPL não serão impressas.")
+                .arg(resolucao);
+        t.Monitoragem(texto);
+        qCWarning(lcStation).noquote() << texto;
+    } catch (...) {
+        // The first label says what is wrong with the setting.
     }
 }
 
@@ -494,10 +515,11 @@ labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QStri
     return e;
 }
 
-bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa) {
+labels::EstadoEtiqueta GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas,
+                                    const QString& numeroCaixa) {
     if (t.FCodigoProduto.trimmed().isEmpty())
-        return false;
-    bool impressa = false;
+        return labels::EstadoEtiqueta::Falhou;
+    auto estado = labels::EstadoEtiqueta::Falhou;
     QString motivo;
     try {
         const labels::TEtiqueta etq = MontaEtiqueta(t, qtdEtiquetas, numeroCaixa);
@@ -506,14 +528,18 @@ bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaix
         t.Monitoragem(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));
         t.estacao()->etiquetas().espera(*processo);
         // A label that never reached a printer is no printed label.
-        impressa = processo->falhas() == 0;
+        estado = processo->estado();
     } catch (const SemLayout& e) {
         motivo = e.texto;
     } catch (...) {
-        impressa = false;
+        estado = labels::EstadoEtiqueta::Falhou;
     }
-    if (impressa)
-        return true;
+    if (estado == labels::EstadoEtiqueta::NaoConfirmada)
+        t.Monitoragem(TThreadLeitura::tr("Etiqueta da caixa %1 enviada, sem confirmação da "
+                                         "impressora")
+                          .arg(numeroCaixa));
+    if (estado != labels::EstadoEtiqueta::Falhou)
+        return estado;
     t.erro(Erro::E9992);
     if (!motivo.isEmpty()) {
         t.complementoErro = motivo;
@@ -522,7 +548,7 @@ bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaix
     gravaRegistroCaixa(t, QStringLiteral("Q_InsereProducao_Automatica"),
                        motivo.isEmpty() ? t.vERRO : t.vERRO + QStringLiteral(" - ") + motivo,
                        t.vIdLoteEntrada);
-    return false;
+    return estado;
 }
 
 double BuscaLayout(TThreadLeitura& t) {

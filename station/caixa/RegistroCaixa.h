@@ -4,6 +4,7 @@
 // "Gerado Lote Entrada" record and the box label.
 
 #include "labels/Etiqueta.h"
+#include "labels/Impressora.h"
 
 #include <QString>
 
@@ -29,6 +30,10 @@ bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta);
 // read them is logged too.
 void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha);
 
+// Says in the operator log when the station's printer resolution is not 1 to 3: its ZPL
+// labels then print nothing (a station without a label printer).
+void AvisaResolucaoSemImpressora(TThreadLeitura& t);
+
 // The box number of the box's line; empty when the numbering parameters are missing or not
 // usable.
 QString GeraNumeroCaixa(TThreadLeitura& t);
@@ -37,9 +42,10 @@ QString GeraNumeroCaixa(TThreadLeitura& t);
 void VerificaQuantidadeProduzida(TThreadLeitura& t);
 // The label request of the box, as the station fills it.
 labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
-// Requests the box label and waits for it; whether it printed. ERROR_9992 and its record
-// when no label was printed.
-bool GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
+// Requests the box label and waits for it; how it ended. ERROR_9992 and its record when it
+// failed.
+labels::EstadoEtiqueta GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas,
+                                    const QString& numeroCaixa);
 // The label layout of the box: the order item's, else the product material's (0 when
 // inactive). A reprocessed box whose item has no reprocess layout has none: it throws, and
 // GeraEtiqueta reports the label failure with that reason.

@@ -1,10 +1,10 @@
 #include "LeitorBalanca.h"
 
+#include "peripherals/Codepage1252.h"
 #include "peripherals/DataPacket.h"
 #include "peripherals/Rotinas.h"
 #include "plugin/ErrorHandler.h"
 #include "station/EstacaoProducao.h"
-#include "station/esteira/Codepage1252.h"
 
 #include <QSerialPort>
 #include <QTcpSocket>

@@ -10,6 +10,8 @@
 #include "plugin/ui/F_MensagemPadrao.h"
 #include "station/EstacaoProducao.h"
 #include "station/GradeProducao.h"
+#include "station/caixa/ReimpressaoCaixa.h"
+#include <QAction>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,6 +225,12 @@ void TF_ProducaoAutomatizada::criaGrade() {
     cxGrid1->setSortingEnabled(false);
     cxGrid1->setWordWrap(false);
     cxGrid1->verticalHeader()->hide();
+    actReimprimir = new QAction(cxGrid1);
+    actReimprimir->setObjectName(QStringLiteral("actReimprimir"));
+    actReimprimir->setShortcut(QKeySequence(Qt::Key_F6));
+    actReimprimir->setShortcutContext(Qt::WindowShortcut);
+    cxGrid1->addAction(actReimprimir);
+    cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     cxGrid1->horizontalHeader()->setSectionsMovable(false);
     cxGrid1->horizontalHeader()->setHighlightSections(false);
     const QList<GradeProducao::Coluna>& colunas = GradeProducao::colunas();
@@ -307,6 +315,8 @@ void TF_ProducaoAutomatizada::ligaEstacao() {
             [this] { guarded([this] { m_estacao->btnatualizarClick(); }); });
     connect(btnTabelaErros, &QToolButton::clicked, this,
             &TF_ProducaoAutomatizada::btnTabelaErrosClick);
+    connect(actReimprimir, &QAction::triggered, this,
+            &TF_ProducaoAutomatizada::reimprimeSelecionada);
     connect(cbReiniciaThread, &QCheckBox::toggled, this,
             [this](bool marcado) { m_estacao->setReiniciaAutomaticamente(marcado); });
     connect(cbMonitorar, &QCheckBox::toggled, this, &TF_ProducaoAutomatizada::cbMonitorarClick);
@@ -317,6 +327,7 @@ void TF_ProducaoAutomatizada::ligaEstacao() {
 void TF_ProducaoAutomatizada::retranslate() {
     setWindowTitle(m_estacao->titulo());
     lblLinhaProducao->setText(tr("Linha de Produção"));
+    actReimprimir->setText(tr("Reimprimir etiqueta da caixa (F6)"));
     lblDataProducao->setText(tr("Data de Produção"));
     lblEstacao->setText(tr("Estação de Trabalho"));
     btnatualizar->setToolTip(tr("Atualiza Informações"));
@@ -412,6 +423,29 @@ void TF_ProducaoAutomatizada::mostraAdvertencia(const QString& mensagem) {
 void TF_ProducaoAutomatizada::mostraErro(const QString& mensagem) {
     QMessageBox caixa(QMessageBox::Critical, windowTitle(), mensagem, QMessageBox::Ok, this);
     caixa.exec();
+}
+
+void TF_ProducaoAutomatizada::reimprimeSelecionada() {
+    if (m_reimprimindo)
+        return; // the window's events run while the label prints
+    m_reimprimindo = true;
+    guarded([this] {
+        const QModelIndex atual = cxGrid1->currentIndex();
+        const qint64 id = atual.isValid() ? m_estacao->grade()
+                                                ->registro(atual.row())
+                                                .value(QStringLiteral("ID_PRODUCAO_AUTOMATICA"))
+                                                .toLongLong()
+                                          : 0;
+        if (id == 0) {
+            mostraAdvertencia(tr("Selecione na grade a caixa cuja etiqueta será reimpressa."));
+            return;
+        }
+        const Reimpressao r = ReimprimeEtiqueta(*m_estacao, id);
+        if (!r.erro.isEmpty())
+            mostraAdvertencia(r.erro);
+        m_estacao->btnatualizarClick();
+    });
+    m_reimprimindo = false;
 }
 
 void TF_ProducaoAutomatizada::btnTabelaErrosClick() {

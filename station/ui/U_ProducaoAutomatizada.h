@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QAction;
 class QToolButton;
 
 namespace zenta {
@@ -44,6 +45,7 @@ public:
     QToolButton* btnTabelaErros;
     QTableView* cxGrid1;
     VisaoEtiqueta* pnEtiqueta; // the label last sent, or the selected row's
+    QAction* actReimprimir;    // F6 and the grid's context menu
     QFrame* pnLegenda;
     QLabel* lblLegendas;
     QFrame* pnERROR_9999;
@@ -91,11 +93,14 @@ private:
     void mostraAdvertencia(const QString& mensagem);
     // Errors the reader thread waits on (the scale routine's error box).
     void mostraErro(const QString& mensagem);
+    // Reprints the label of the box of the grid's current row.
+    void reimprimeSelecionada();
     void FormClose();
 
     EstacaoProducao* m_estacao;
     bool m_mostrada = false;
     bool m_fechando = false;
+    bool m_reimprimindo = false;
 };
 
 } // namespace zenta

@@ -121,7 +121,8 @@ TEST_P(Etiquetas, ZplRowsMergeIntoOneLabelEachAndStampTheLayout) {
               QStringLiteral("select 'A' codigo from dual union all select 'B' codigo from dual"),
               QStringLiteral("^XA^FD<<CODIGO>>^FS^XZ"));
     TParametrosEtiquetaList vazia;
-    EXPECT_TRUE(ImprimirEtiquetaZPL(vazia, impressora->alvo(), QString(), QStringLiteral("1"), 11));
+    EXPECT_EQ(ImprimirEtiquetaZPL(vazia, impressora->alvo(), QString(), QStringLiteral("1"), 11),
+              EstadoEtiqueta::Impressa);
     EXPECT_EQ(etiquetasRecebidas(2), (QStringList{QStringLiteral("^XA^FDA^FS^XZ\r\n"),
                                                   QStringLiteral("^XA^FDB^FS^XZ\r\n")}));
     db::Query q;
@@ -265,6 +266,29 @@ TEST_P(Etiquetas, ARefusingPrinterLeavesTheLabelUnprintedWithTheMessage) {
     EXPECT_EQ(janela.fontes, QList<int>{20});
 }
 
+// A full product shelf set takes its lowest free slot per shelf number from its own shelves:
+// a loose shelf of the same number with a lower free slot must not leave the box unplaced.
+TEST_P(Etiquetas, AFullShelfSetPlacesTheBoxInItsOwnLowestFreeSlot) {
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRATELEIRA (ID_PRATELEIRA, NUMERO_PRATELEIRA, "
+                           "SEQUENCIAL_PRODUTO, CORREDOR) VALUES (1, 1, 1, 1), (2, 1, NULL, 1)"));
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_PRATELEIRA (ID_ITEM_PRATELEIRA, "
+                           "ID_PRATELEIRA, ORDEM, ID_LOTE_ENTRADA) VALUES (1, 1, 1, 777), "
+                           "(2, 1, 2, NULL), (3, 1, 3, 778), (4, 2, 1, NULL)"));
+    TEtiqueta e = pedido(QStringLiteral("P1"));
+    e.geraLoteEntrada = true;
+    e.atualizaPrateleira = true;
+    e.tipoPrateleira = QStringLiteral("P");
+    e.sequencialProduto = 1;
+    EXPECT_EQ(roda(e)->falhas(), 0) << janela.mensagens.join('|').toStdString();
+    db::Query q;
+    q.add(QStringLiteral("SELECT I.ID_ITEM_PRATELEIRA FROM ZENTA_PCP.ITEM_PRATELEIRA I JOIN "
+                         "ZENTA_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = I.ID_LOTE_ENTRADA "
+                         "WHERE L.NUMERO_CAIXA = 'P1'"));
+    q.open();
+    ASSERT_FALSE(q.eof()) << "the box got no shelf";
+    EXPECT_EQ(q.value(0).toInt(), 2);
+}
+
 class LayoutTexto : public Etiquetas {
 protected:
     void SetUp() override {
@@ -354,6 +378,18 @@ TEST_P(LayoutTexto, AReprocessedBoxCancelsTheOneItReplacesUntilItsLabelFails) {
                            "numero_caixa from dual where 1 = 0' WHERE ID_LAYOUT_EXP = 20"));
     EXPECT_EQ(roda(e)->falhas(), 1);
     EXPECT_EQ(estado(), QStringLiteral("2 caixas, antiga 0/0, razão 1"));
+
+    // An attempt whose registration fails replaced nothing: the ledger entry of the box that
+    // did replace it stays.
+    for (int i = 0; i < 3; ++i) // the next stock-entry ids are taken
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, "
+                               "NUMERO_CAIXA) SELECT max(ID_LOTE_ENTRADA) + 1, 'OCUPA' FROM "
+                               "ZENTA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA < 900"));
+    janela.mensagens.clear();
+    EXPECT_EQ(roda(e)->falhas(), 1);
+    ASSERT_FALSE(janela.mensagens.isEmpty());
+    EXPECT_TRUE(janela.mensagens[0].startsWith(QStringLiteral("Problemas ao gerar Etiqueta")));
+    EXPECT_EQ(estado(), QStringLiteral("5 caixas, antiga 0/0, razão 1"));
 }
 
 ZENTA_ON_BOTH_ENGINES(Etiquetas);

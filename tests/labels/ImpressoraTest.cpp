@@ -2,14 +2,21 @@
 // raw queue forwards to it: the bytes that arrive are compared exactly.
 
 #include "labels/Impressora.h"
+#include "ConfigImpressorasTeste.h"
 #include "CupsPrivado.h"
 #include "ImpressoraSimulada.h"
+#include "labels/EstadoHost.h"
+#include "labels/ImpressoraRede.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zenta::labels;
+using zenta::test::ConfigTeste;
 using zenta::test::CupsPrivado;
 using zenta::test::ImpressoraSimulada;
 
@@ -93,6 +100,219 @@ TEST(ImpressoraArquivo, LowerCaseTsprnIsAFilePath) {
     EXPECT_EQ(f.readAll(), QByteArray("^XA^XZ\r\n"));
 }
 
+// ---- the host status answer, parsed on its own
+
+QByteArray resposta(const char* a, const char* b) {
+    return QByteArray("\x02") + a + "\x03\r\n\x02" + b +
+           "\x03\r\n\x02"
+           "1234,0\x03\r\n";
+}
+
+struct CasoStatus {
+    const char* nome;
+    QByteArray resposta;
+    bool valido;
+    const char* motivo; // empty: the printer can print
+    bool ocupada;
+};
+
+void PrintTo(const CasoStatus& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class StatusHost : public ::testing::TestWithParam<CasoStatus> {};
+
+TEST_P(StatusHost, TheAnswerGivesTheFaultTheOperatorMustClear) {
+    const CasoStatus& c = GetParam();
+    const auto e = LerEstadoHost(c.resposta);
+    ASSERT_EQ(e.has_value(), c.valido);
+    if (!e)
+        return;
+    EXPECT_EQ(e->motivoFalha(), QString::fromUtf8(c.motivo));
+    EXPECT_EQ(e->ocupada(), c.ocupada);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StatusHost,
+    ::testing::Values(
+        CasoStatus{"Ready",
+                   resposta("030,0,0,1234,000,0,0,0,000,0,0,0", "001,0,0,0,1,2,6,0,00000000,1,000"),
+                   true, "", false},
+        CasoStatus{"PaperOut",
+                   resposta("030,1,0,1234,000,0,0,0,000,0,0,0", "001,0,0,0,1,2,6,0,00000000,1,000"),
+                   true, "Impressora sem papel", false},
+        CasoStatus{"Paused",
+                   resposta("030,0,1,1234,000,0,0,0,000,0,0,0", "001,0,0,0,1,2,6,0,00000000,1,000"),
+                   true, "Impressora em pausa", false},
+        CasoStatus{"HeadOpenWinsOverPaperOut",
+                   resposta("030,1,0,1234,000,0,0,0,000,0,0,0", "001,0,1,0,1,2,6,0,00000000,1,000"),
+                   true, "Cabeça de impressão aberta", false},
+        CasoStatus{"RibbonOut",
+                   resposta("030,0,0,1234,000,0,0,0,000,0,0,0", "001,0,0,1,1,2,6,0,00000000,1,000"),
+                   true, "Impressora sem fita", false},
+        CasoStatus{"BufferFull",
+                   resposta("030,0,0,1234,000,1,0,0,000,0,0,0", "001,0,0,0,1,2,6,0,00000000,1,000"),
+                   true, "Memória da impressora cheia", false},
+        CasoStatus{"StillPrinting",
+                   resposta("030,0,0,1234,001,0,0,0,000,0,0,0", "001,0,0,0,1,2,6,0,00000002,1,000"),
+                   true, "", true},
+        CasoStatus{"TwoFramesOnly",
+                   QByteArray("\x02"
+                              "030,0,0,1234,000,0,0,0,000,0,0,0\x03\r\n\x02"
+                              "001\x03"),
+                   false, "", false},
+        CasoStatus{"NotAStatus", resposta("hello", "world"), false, "", false},
+        CasoStatus{"Nothing", QByteArray(), false, "", false}),
+    [](const ::testing::TestParamInfo<CasoStatus>& i) { return std::string(i.param.nome); });
+
+// ---- Windows port names
+
+TEST(PortaWindows, AnUnmappedWindowsPortIsRefusedNamingTheSettingAndNeverBecomesAFile) {
+    QTemporaryDir dir;
+    ConfigTeste config("[impressoras]\nLPT2=/dev/null\n");
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    for (const char* porta : {"LPT1", "lpt1", "PRN", "COM3", "\\\\servidor\\zebra"}) {
+        SCOPED_TRACE(porta);
+        try {
+            EnviarDadosImpressora(QStringLiteral("^XA^XZ"), QString::fromLatin1(porta));
+            ADD_FAILURE() << "an unmapped port counted as printed";
+        } catch (const ErroImpressora& e) {
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("[impressoras]")));
+            EXPECT_TRUE(e.mensagem().contains(QString::fromLatin1(porta)));
+            EXPECT_TRUE(e.mensagem().contains(config.arquivo()));
+        }
+    }
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(PortaWindows, AMappingMatchesThePortNameInAnyCase) {
+    ImpressoraSimulada impressora(kSim);
+    const struct {
+        const char* mapeada;
+        const char* pedida;
+    } casos[] = {
+        {"LPT1", "lpt1"}, {"lpt3", "LPT3"}, {"\\\\servidor\\zebra", "\\\\SERVIDOR\\Zebra"}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pedida);
+        ConfigTeste config("[impressoras]\n" + QByteArray(c.mapeada) + "=" +
+                           impressora.alvo().toUtf8() + "\n");
+        EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("^XA^FD%1^FS^XZ").arg(++n),
+                                        QString::fromLatin1(c.pedida)),
+                  EstadoEtiqueta::Impressa);
+        ASSERT_TRUE(impressora.esperaTrabalhos(n));
+    }
+}
+
+// ---- a network printer, asked its status before and after the label
+
+struct CasoRede {
+    const char* nome;
+    QStringList opcoes;
+    const char* motivo; // empty: no failure
+    EstadoEtiqueta estado;
+    int trabalhos; // labels the printer stored
+};
+
+void PrintTo(const CasoRede& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class ImpressoraStatus : public ::testing::TestWithParam<CasoRede> {
+protected:
+    void SetUp() override { EsqueceImpressorasSemStatus(); }
+};
+
+TEST_P(ImpressoraStatus, OnlyAConfirmedLabelIsPrinted) {
+    const CasoRede& c = GetParam();
+    ConfigTeste config("[impressoras]\ntimeout_ms=1500\nstatus_ms=400\n");
+    ImpressoraSimulada impressora(kSim, c.opcoes);
+    const QString zpl = QStringLiteral("^XA^FDCaixa 7^FS^XZ");
+    try {
+        EXPECT_EQ(EnviarDadosImpressora(zpl, impressora.alvo()), c.estado);
+        EXPECT_STREQ(c.motivo, "") << "the label did not fail";
+    } catch (const ErroImpressora& e) {
+        EXPECT_NE(QString::fromUtf8(c.motivo), QString()) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(c.motivo)))
+            << e.mensagem().toStdString();
+    }
+    if (c.trabalhos > 0) {
+        ASSERT_TRUE(impressora.esperaTrabalhos(c.trabalhos));
+        EXPECT_EQ(impressora.trabalhos().value(0), zpl.toUtf8() + "\r\n");
+    } else {
+        QThread::msleep(200);
+        EXPECT_TRUE(impressora.trabalhos().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ImpressoraStatus,
+    ::testing::Values(
+        CasoRede{"Ready", {}, "", EstadoEtiqueta::Impressa, 1},
+        CasoRede{"PaperOut",
+                 {"--status", "paper-out"},
+                 "Impressora sem papel",
+                 EstadoEtiqueta::Falhou,
+                 0},
+        CasoRede{"HeadOpen",
+                 {"--status", "head-open"},
+                 "Cabeça de impressão aberta",
+                 EstadoEtiqueta::Falhou,
+                 0},
+        CasoRede{
+            "Paused", {"--status", "paused"}, "Impressora em pausa", EstadoEtiqueta::Falhou, 0},
+        CasoRede{"NoStatusAnswer", {"--no-status"}, "", EstadoEtiqueta::NaoConfirmada, 1},
+        CasoRede{"NeverReads",
+                 {"--hold"},
+                 "A impressora não recebeu a etiqueta",
+                 EstadoEtiqueta::Falhou,
+                 0},
+        CasoRede{"ResetMidJob",
+                 {"--drop", "5"},
+                 "A impressora interrompeu a etiqueta",
+                 EstadoEtiqueta::Falhou,
+                 0}),
+    [](const ::testing::TestParamInfo<CasoRede>& i) { return std::string(i.param.nome); });
+
+TEST(ImpressoraRede, TextThatIsNotZplIsSentWithoutStatusQueriesAndIsNotConfirmed) {
+    EsqueceImpressorasSemStatus();
+    ImpressoraSimulada impressora(kSim);
+    EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("CAIXA 1"), impressora.alvo()),
+              EstadoEtiqueta::NaoConfirmada);
+    ASSERT_TRUE(impressora.esperaTrabalhos(1));
+    EXPECT_EQ(impressora.trabalhos(), QList<QByteArray>{"CAIXA 1\r\n"});
+}
+
+// ---- devices and files: bounded writes
+
+TEST(ImpressoraDispositivo, ADeviceThatStopsTakingDataFailsWithinTheTimeLimit) {
+    ConfigTeste config("[impressoras]\ntimeout_ms=300\n");
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("lp0"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Nobody reads: the device cannot even be opened for the label.
+    EXPECT_THROW(EnviarDadosImpressora(QStringLiteral("^XA^XZ"), fifo), ErroImpressora);
+    // A reader that never reads: the device's buffer fills and the write must give up.
+    const int leitor = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
+    try {
+        EnviarDadosImpressora(QString(512 * 1024, QLatin1Char('Z')), fifo);
+        ADD_FAILURE() << "a label the device never took counted as printed";
+    } catch (const ErroImpressora& e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Problemas ao enviar dados para a impressora !"));
+    }
+    // A device that takes the label has not printed it yet: sent, not confirmed.
+    char lixo[65536];
+    while (::read(leitor, lixo, sizeof lixo) > 0) {
+    }
+    EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("^XA^XZ"), fifo), EstadoEtiqueta::NaoConfirmada);
+    ::close(leitor);
+    EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("^XA^XZ"), dir.filePath(QStringLiteral("f"))),
+              EstadoEtiqueta::Impressa);
+}
+
 // Spooler paths: a private CUPS with a raw queue named "Generic_Raw" forwarding to the
 // simulator.
 class ImpressoraCups : public ::testing::Test {
@@ -142,6 +362,36 @@ TEST_F(ImpressoraCups, AFileSubmittedAsAJobKeepsItsLines) {
     EXPECT_EQ(ImprimirArquivoSpooler(arquivoDeTresLinhas(dir), QString(), &mensagem), 0)
         << mensagem.toStdString();
     EXPECT_EQ(novos(1), QList<QByteArray>{"^XA\n^FDCaixa 1^FS\n^XZ\n"});
+}
+
+TEST_F(ImpressoraCups, AStoppedQueueFailsBeforeTheJobAndACompletedJobIsPrinted) {
+    EXPECT_EQ(ImprimirRawSpooler(QStringLiteral("Generic"), "^XA^FDok^FS^XZ"),
+              EstadoEtiqueta::Impressa);
+    EXPECT_EQ(novos(1), QList<QByteArray>{"^XA^FDok^FS^XZ"});
+    ASSERT_TRUE(s_cups->lp(QStringLiteral("cupsdisable"), {QStringLiteral("Generic_Raw")}));
+    try {
+        ImprimirRawSpooler(QStringLiteral("Generic"), "^XA^FDparada^FS^XZ");
+        ADD_FAILURE() << "a stopped queue took the label";
+    } catch (const ErroImpressora& e) {
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("parada"))) << e.mensagem().toStdString();
+    }
+    ASSERT_TRUE(s_cups->lp(QStringLiteral("cupsenable"), {QStringLiteral("Generic_Raw")}));
+    QThread::msleep(300);
+    EXPECT_EQ(s_impressora->trabalhos().size(), m_antes + 1); // nothing queued meanwhile
+}
+
+TEST_F(ImpressoraCups, ACupsThatWasDownServesTheNextLabelOnceItIsBack) {
+    ConfigTeste config("[impressoras]\ntimeout_ms=2000\n");
+    s_cups->para();
+    EXPECT_THROW(EnviarDadosImpressora(QStringLiteral("^XA^FDdown^FS^XZ"), QStringLiteral("TSPRN")),
+                 ErroImpressora);
+    QString mensagem;
+    QTemporaryDir dir;
+    EXPECT_NE(ImprimirArquivoSpooler(arquivoDeTresLinhas(dir), QString(), &mensagem), 0);
+    ASSERT_TRUE(s_cups->reinicia());
+    EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("^XA^FDback^FS^XZ"), QStringLiteral("TSPRN")),
+              EstadoEtiqueta::Impressa);
+    EXPECT_EQ(novos(1), QList<QByteArray>{"^XA^FDback^FS^XZ\r\n"});
 }
 
 TEST_F(ImpressoraCups, AQueueThatRejectsJobsIsAFailureNotAPrintedLabel) {

@@ -5,15 +5,21 @@
 // step, so that registration is tested on its own; the last tests run every step.
 
 #include "station/caixa/RegistroCaixa.h"
+#include "ConfigImpressorasTeste.h"
 #include "ContextoCaixa.h"
 #include "ImpressoraSimulada.h"
 #include "LinhaLeitor.h"
 #include "PlantaCaixa.h"
 #include "db/Query.h"
+#include "labels/ImpressoraRede.h"
 #include "station/ThreadLeitura.h"
 #include "station/caixa/EtiquetasEstacao.h"
+#include "station/caixa/ReimpressaoCaixa.h"
 #include "station/caixa/StringCaixa.h"
 #include "station/caixa/TextosErro.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -307,6 +313,153 @@ TEST_P(Registro, APrinterThatRefusesGivesError9992AndTheBoxStaysRegisteredOnEver
                                          desligada.alvo() + QStringLiteral(" da impressora !")});
     }
     EXPECT_TRUE(impressora->trabalhos().isEmpty());
+}
+
+// What became of the label decides the reply and the record: only a label the printer
+// confirmed is printed (1), one it could not confirm is sent (2); every failure takes the
+// ERROR_9992 path with the box registered (0), and a printer that hangs costs the time limit,
+// not the line: the next box is answered.
+TEST_P(Registro, OnlyAConfirmedLabelIsPrintedAndEveryFailureIsError9992) {
+    struct Caso {
+        const char* nome;
+        QStringList opcoes; // of the printer simulator
+        const char* porta;  // instead of the simulator
+        const char* sql;    // of the box layout, instead of its own
+        int materialLayout; // of the product, instead of 30
+        int etiquetaImpressa;
+        const char* mensagem; // the start of the operator's message, on failure
+    };
+    const char* const kSql = "select :numero_caixa numero_caixa, :peso peso from dual";
+    const Caso casos[] = {
+        {"never reads", {"--hold"}, nullptr, nullptr, 30, 0, "A impressora não recebeu"},
+        {"ready", {}, nullptr, nullptr, 30, 1, nullptr},
+        {"no status answer", {"--no-status"}, nullptr, nullptr, 30, 2, nullptr},
+        {"paper out", {"--status", "paper-out"}, nullptr, nullptr, 30, 0, "Impressora sem papel"},
+        {"head open",
+         {"--status", "head-open"},
+         nullptr,
+         nullptr,
+         30,
+         0,
+         "Cabeça de impressão aberta"},
+        {"paused", {"--status", "paused"}, nullptr, nullptr, 30, 0, "Impressora em pausa"},
+        {"reset mid-job", {"--drop", "5"}, nullptr, nullptr, 30, 0, "A impressora interrompeu"},
+        {"unmapped LPT1", {}, "LPT1", nullptr, 30, 0, "A porta LPT1 da impressora"},
+        {"no row",
+         {},
+         nullptr,
+         "select :numero_caixa numero_caixa, :peso peso from dual where :id_lote_entrada > 0",
+         30,
+         0,
+         "Etiqueta não impressa"},
+        {"blank SQL", {}, nullptr, "  ", 30, 0, "O campo Comando SQL"},
+        {"missing layout", {}, nullptr, nullptr, 99, 0, "Verifique a existência do Layout"},
+    };
+    test::ConfigTeste config("[impressoras]\ntimeout_ms=1000\nstatus_ms=300\n");
+    QTemporaryDir pasta;
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(pasta.path());
+    QStringList mensagens;
+    QObject::connect(estacao.get(), &EstacaoProducao::mensagemPadrao,
+                     [&](const QString& m, int, bool) { mensagens.append(m); });
+    int pre = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        labels::EsqueceImpressorasSemStatus();
+        mensagens.clear();
+        ImpressoraSimulada sim(QStringLiteral(ZENTA_SIM_DIR), c.opcoes);
+        executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+                {{QStringLiteral("p"), c.porta ? QString::fromLatin1(c.porta) : sim.alvo()}});
+        executa(QStringLiteral("UPDATE ZENTA_VEN.LAYOUT_EXP SET SQL = :s WHERE ID_LAYOUT_EXP = 30"),
+                {{QStringLiteral("s"), QString::fromLatin1(c.sql ? c.sql : kSql)}});
+        executa(QStringLiteral("UPDATE ZENTA_MAT.MATERIAL SET ID_LAYOUT_EXP = :l"),
+                {{QStringLiteral("l"), c.materialLayout}});
+        iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+        const QStringList r = envia({caixa(++pre)});
+        para();
+        const bool falhou = c.etiquetaImpressa == 0;
+        EXPECT_EQ(r, QStringList{falhou ? QStringLiteral("400: ") + textoErro(Erro::E9992)
+                                        : QStringLiteral("200: Transação OK")});
+        const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ETIQUETA_IMPRESSA FROM "
+                                                "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE "
+                                                "ID_PRE_ETIQUETA = :p ORDER BY "
+                                                "ID_PRODUCAO_AUTOMATICA"),
+                                 {{QStringLiteral("p"), 5000 + pre}});
+        ASSERT_EQ(regs.size(), falhou ? 3 : 1);
+        EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+        EXPECT_EQ(regs[0].value("ETIQUETA_IMPRESSA").toInt(), c.etiquetaImpressa);
+        EXPECT_EQ(linhas(QStringLiteral("SELECT 1 FROM ZENTA_PCP.LOTE_ENTRADA")).size(), pre);
+        if (c.mensagem) {
+            ASSERT_FALSE(mensagens.isEmpty());
+            EXPECT_TRUE(mensagens.first().startsWith(QString::fromUtf8(c.mensagem)))
+                << mensagens.first().toStdString();
+        } else {
+            EXPECT_EQ(mensagens, QStringList{});
+            EXPECT_TRUE(sim.esperaTrabalhos(1));
+        }
+    }
+    QDir::setCurrent(antes);
+    // No port name became a file of the working folder.
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{});
+}
+
+// A box whose label failed is reprinted from the grid's record: one stock entry, the same
+// number on the label, the registration record printed, and who and when kept.
+TEST_P(Registro, AReprintedBoxKeepsItsStockEntryAndNumberAndUpdatesItsState) {
+    ImpressoraSimulada semPapel(QStringLiteral(ZENTA_SIM_DIR),
+                                {QStringLiteral("--status"), QStringLiteral("paper-out")});
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+            {{QStringLiteral("p"), semPapel.alvo()}});
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    ASSERT_EQ(envia({caixa(1)}), QStringList{QStringLiteral("400: ") + textoErro(Erro::E9992)});
+    para();
+    const auto erro = linhas(QStringLiteral("SELECT ID_PRODUCAO_AUTOMATICA FROM "
+                                            "ZENTA_PCP.PRODUCAO_AUTOMATICA WHERE MENSAGEM_ERRO = "
+                                            ":m ORDER BY ID_PRODUCAO_AUTOMATICA"),
+                             {{QStringLiteral("m"), textoErro(Erro::E9992)}});
+    ASSERT_FALSE(erro.isEmpty());
+    // The printer is put right; the operator picks the failure record of the box.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
+            {{QStringLiteral("p"), impressora->alvo()}});
+    const Reimpressao r =
+        ReimprimeEtiqueta(*estacao, erro[0].value("ID_PRODUCAO_AUTOMATICA").toLongLong());
+    EXPECT_EQ(r.estado, labels::EstadoEtiqueta::Impressa);
+    EXPECT_EQ(r.erro, QString());
+
+    const auto caixas = linhas(QStringLiteral("SELECT ID_LOTE_ENTRADA, NUMERO_CAIXA, SEGUNDA_VIA "
+                                              "FROM ZENTA_PCP.LOTE_ENTRADA"));
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].value("SEGUNDA_VIA").toInt(), 1);
+    ASSERT_TRUE(impressora->esperaTrabalhos(1));
+    EXPECT_EQ(impressora->trabalhos(),
+              QList<QByteArray>{QStringLiteral("^XA^FD%1|12,05^FS^XZ\r\n")
+                                    .arg(caixas[0].value("NUMERO_CAIXA").toString())
+                                    .toLatin1()});
+    const auto regs = linhas(QStringLiteral("SELECT MENSAGEM_ERRO, ETIQUETA_IMPRESSA, "
+                                            "ID_LOTE_ENTRADA, USUARIO_CRIACAO, DATA_CRIACAO FROM "
+                                            "ZENTA_PCP.PRODUCAO_AUTOMATICA ORDER BY "
+                                            "ID_PRODUCAO_AUTOMATICA"));
+    ASSERT_EQ(regs.size(), 4);
+    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), QStringLiteral("Gerado Lote Entrada"));
+    EXPECT_EQ(regs[0].value("ETIQUETA_IMPRESSA").toInt(), 1);
+    EXPECT_EQ(regs[3].value("MENSAGEM_ERRO").toString(), QLatin1String(kEtiquetaReimpressa));
+    EXPECT_EQ(regs[3].value("ID_LOTE_ENTRADA"), caixas[0].value("ID_LOTE_ENTRADA"));
+    EXPECT_FALSE(regs[3].value("USUARIO_CRIACAO").toString().isEmpty());
+    EXPECT_FALSE(regs[3].value("DATA_CRIACAO").isNull());
+    const auto vias = linhas(QStringLiteral("SELECT ID_LOTE_ENTRADA, ESTACAO FROM "
+                                            "ZENTA_PCP.SEGUNDA_VIA"));
+    ASSERT_EQ(vias.size(), 1);
+    EXPECT_EQ(vias[0].value("ESTACAO").toString(), QStringLiteral("ESTACAO01"));
+
+    // A record that is not a registered box's is refused with a reason, printing nothing.
+    executa(
+        QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, "
+                       "MENSAGEM_ERRO, ORIGEM_AUTOMATICA, DATA_CRIACAO) VALUES (900, 'x', 1, :d)"),
+        {{QStringLiteral("d"), QDateTime::currentDateTime()}});
+    const Reimpressao nada = ReimprimeEtiqueta(*estacao, 900);
+    EXPECT_EQ(nada.estado, labels::EstadoEtiqueta::Falhou);
+    EXPECT_FALSE(nada.erro.isEmpty());
+    EXPECT_EQ(impressora->trabalhos().size(), 1);
 }
 
 // The number stored with the box is the one on its label, with the company's picture and,

@@ -5,6 +5,7 @@
 #include "station/ui/U_ProducaoAutomatizada.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +175,7 @@ TEST_F(JanelaProducao, GradeSomenteLeituraComAsColunasDoRegistro) {
         int largura;
     } colunas[] = {{"Registro", 145},  {"Serial", 64}, {"Produto", 66},      {"Descrição", 250},
                    {"Peso Bruto", 79}, {"Tara", 56},   {"Peso Liquido", 79}, {"Qtd", 49},
-                   {"OP", 80},         {"Número", 98}, {"Mensagem", 400}};
+                   {"OP", 80},         {"Número", 98}, {"Etiqueta", 110},    {"Mensagem", 400}};
     ASSERT_EQ(grade->model()->columnCount(), static_cast<int>(std::size(colunas)));
     for (int i = 0; i < grade->model()->columnCount(); ++i) {
         const auto& c = colunas[i];
@@ -182,6 +183,14 @@ TEST_F(JanelaProducao, GradeSomenteLeituraComAsColunasDoRegistro) {
                   QString::fromUtf8(c.titulo));
         EXPECT_EQ(grade->columnWidth(i), c.largura) << c.titulo;
     }
+}
+
+TEST_F(JanelaProducao, ReimpressaoPorF6EPeloMenuDaGrade) {
+    QTableView* grade = janela.cxGrid1;
+    EXPECT_EQ(grade->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_TRUE(grade->actions().contains(janela.actReimprimir));
+    EXPECT_EQ(janela.actReimprimir->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(janela.actReimprimir->text(), QStringLiteral("Reimprimir etiqueta da caixa (F6)"));
 }
 
 TEST_F(JanelaProducao, ProgressoEmVermelhoSomenteQuandoParado) {

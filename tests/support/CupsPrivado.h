@@ -48,15 +48,11 @@ public:
                                "deny,allow\n  </Limit>\n</Policy>\n")
                     .arg(m_socket, r));
         qputenv("CUPS_SERVER", m_socket.toLocal8Bit());
-        m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
-                              r + QStringLiteral("/root/cupsd.conf"), QStringLiteral("-s"),
-                              r + QStringLiteral("/root/cups-files.conf")});
-        if (!m_cupsd.waitForStarted(5000)) {
+        m_programa = cupsd;
+        if (!reinicia()) {
             *motivo = QStringLiteral("cupsd did not start");
             return false;
         }
-        for (int i = 0; i < 100 && !QFile::exists(m_socket); ++i)
-            QThread::msleep(50);
         if (!lp(QStringLiteral("lpadmin"),
                 {QStringLiteral("-p"), QStringLiteral("Generic_Raw"), QStringLiteral("-E"),
                  QStringLiteral("-v"), dispositivo, QStringLiteral("-m"), QStringLiteral("raw")}) ||
@@ -66,10 +62,31 @@ public:
         }
         return true;
     }
-    ~CupsPrivado() {
+    ~CupsPrivado() { para(); }
+
+    // Stops the server (CUPS down); its queues stay for the next start.
+    void para() {
         m_cupsd.terminate();
         if (!m_cupsd.waitForFinished(5000))
             m_cupsd.kill();
+        QFile::remove(m_socket);
+    }
+    // Starts the server again and waits until it answers.
+    bool reinicia() {
+        const QString r = m_dir.path();
+        m_cupsd.start(m_programa, {QStringLiteral("-f"), QStringLiteral("-c"),
+                                   r + QStringLiteral("/root/cupsd.conf"), QStringLiteral("-s"),
+                                   r + QStringLiteral("/root/cups-files.conf")});
+        if (!m_cupsd.waitForStarted(5000))
+            return false;
+        for (int i = 0; i < 100 && !QFile::exists(m_socket); ++i)
+            QThread::msleep(50);
+        for (int i = 0; i < 100; ++i) {
+            if (lp(QStringLiteral("lpstat"), {QStringLiteral("-r")}))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
 
     // Runs a CUPS administration command against this server.
@@ -88,6 +105,7 @@ private:
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/zenta-cups-XXXXXX")};
     QString m_socket;
+    QString m_programa;
     QProcess m_cupsd;
 };
 
