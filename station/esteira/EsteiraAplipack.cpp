@@ -1,8 +1,8 @@
 #include "EsteiraAplipack.h"
 
-#include "Codepage1252.h"
 #include "ConexaoEsteira.h"
 #include "EnquadradorEsteira.h"
+#include "peripherals/Codepage1252.h"
 
 #include <QEventLoop>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #include "EsteiraTorfresma.h"
 
-#include "Codepage1252.h"
 #include "ConexaoEsteira.h"
+#include "peripherals/Codepage1252.h"
 #include "station/caixa/TextosErro.h"
 
 #include <QHostInfo>
