@@ -169,6 +169,7 @@ void TThreadLeitura::run() {
                     LimparVariaveis();
                     FRetorno = GetValue();
                     if (!FRetorno.isEmpty()) {
+                        cronometro.inicia(chegadaDaCaixa());
                         Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") +
                                     FRetorno);
                         Sincronizar();
@@ -181,6 +182,8 @@ void TThreadLeitura::run() {
                             FStringAnterior = FRetorno;
                         registraErro();
                     }
+                    if (cronometro.ativo())
+                        m_estacao->registraTempos(cronometro.termina());
                 } catch (const db::ConnectionLost& e) {
                     bancoInacessivel(e.message());
                 }
@@ -227,6 +230,7 @@ void TThreadLeitura::processaCaixa() {
     if (!vERRO.isEmpty())
         return;
     respondeEsteira(QStringLiteral("200: Transação OK"));
+    cronometro.marca(EtapaCaixa::Resposta);
     Aguardando();
     ExecutaBotaoAtualizar();
 }
@@ -304,12 +308,16 @@ int TThreadLeitura::linhaDoRegistro() const {
 }
 
 void TThreadLeitura::registraErro() {
+    cronometro.marca(EtapaCaixa::Resolucao);
     const double id = gravaRegistro(
         complementoErro.isEmpty() ? vERRO : vERRO + QStringLiteral(" - ") + complementoErro,
         linhaDoRegistro());
+    cronometro.marca(EtapaCaixa::Registro);
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
+    cronometro.marca(EtapaCaixa::Etiqueta);
     respondeEsteira(QStringLiteral("400: ") + vERRO);
+    cronometro.marca(EtapaCaixa::Resposta);
     Aguardando();
     ExecutaBotaoAtualizar();
 }
@@ -338,6 +346,14 @@ void TThreadLeitura::Sincronizar() {
 
 void TThreadLeitura::ExecutaBotaoAtualizar() {
     m_estacao->pedeAtualizacaoGrade();
+}
+
+RelogioCaixa::time_point TThreadLeitura::chegadaDaCaixa() const {
+    if (vEsteira == QLatin1String("Torfresma"))
+        return m_estacao->vRetornossServerAutomatizacao.chegadaDaUltima();
+    if (vEsteira == QLatin1String("Aplipack"))
+        return m_estacao->vRetornossClientAutomatizacao.chegadaDaUltima();
+    return {};
 }
 
 void TThreadLeitura::respondeEsteira(const QString& texto) {

@@ -139,6 +139,7 @@ void RegistraCaixa(TThreadLeitura& t) {
     // Without a resolved product there is no box to register; the cycle records the fault.
     if (t.FSequencialProduto.trimmed().isEmpty())
         return;
+    t.cronometro.marca(EtapaCaixa::Resolucao);
     const Registro parametros = t.estacao()->parametros();
     double idLoteEntrada = 0;
     double idRegistro = 0;
@@ -208,8 +209,10 @@ void RegistraCaixa(TThreadLeitura& t) {
     // Only a committed box is the cycle's: an error after this point records it.
     t.vIdLoteEntrada = idLoteEntrada;
     t.caixaRegistrada = true;
+    t.cronometro.marca(EtapaCaixa::Registro);
     if (GeraEtiqueta(t, 1, numeroCaixa))
         marcaEtiquetaImpressa(t, idRegistro);
+    t.cronometro.marca(EtapaCaixa::Etiqueta);
 }
 
 bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta) {

@@ -18,6 +18,7 @@ class QToolButton;
 namespace zenta {
 
 class EstacaoProducao;
+class FaixaTempos;
 
 // The operator's screen of one automated packing line: a view over the station object it
 // owns. The operator picks the line and the production date, starts and stops the station
@@ -37,10 +38,12 @@ public:
     QLabel* lblEstacao;
     QLineEdit* edtestacao;
     QLineEdit* edtprogresso;
+    FaixaTempos* lblTempos; // time per box against the takt
     QFrame* pnInicio;
     QPushButton* btnInicio;
     QToolButton* btnatualizar;
     QToolButton* btnTabelaErros;
+    QToolButton* btnPainelTurno; // the shift panel (also F9)
     QTableView* cxGrid1;
     QFrame* pnLegenda;
     QLabel* lblLegendas;
