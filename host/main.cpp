@@ -257,9 +257,9 @@ int main(int argc, char** argv) {
                          ? QDate::fromString(parser.value(o.date), QStringLiteral("yyyy-MM-dd"))
                          : QDate::currentDate();
         if (!pedido.dia.isValid())
-            return fail(QStringLiteral("--date takes YYYY-MM-DD, not \"%1\".")
-                            .arg(parser.value(o.date)),
-                        Uso);
+            return fail(
+                QStringLiteral("--date takes YYYY-MM-DD, not \"%1\".").arg(parser.value(o.date)),
+                Uso);
         if (parser.isSet(o.shift)) {
             pedido.turno = parser.value(o.shift).toInt(&ok);
             if (!ok)

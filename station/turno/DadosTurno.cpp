@@ -109,8 +109,8 @@ DadosTurno leDadosTurno(const FiltroTurno& filtro, const QSqlDatabase& conexao) 
     QHash<QString, int> porCodigo;
     {
         db::Query q(banco);
-        q.add(QLatin1String(kPorHoraECodigo) + QLatin1String(kFiltro) +
-              QLatin1String(kAgrupaHoraECodigo));
+        q.add(QString::fromUtf8(kPorHoraECodigo) + QString::fromUtf8(kFiltro) +
+              QString::fromUtf8(kAgrupaHoraECodigo));
         vincula(q, filtro);
         q.open();
         for (; !q.eof(); q.next()) {
@@ -148,8 +148,8 @@ DadosTurno leDadosTurno(const FiltroTurno& filtro, const QSqlDatabase& conexao) 
     QHash<QString, qsizetype> indiceProduto;
     {
         db::Query q(banco);
-        q.add(QLatin1String(kPorProduto) + QLatin1String(kFiltro) + QLatin1String(kSoRegistradas) +
-              QLatin1String(kAgrupaProduto));
+        q.add(QString::fromUtf8(kPorProduto) + QString::fromUtf8(kFiltro) +
+              QString::fromUtf8(kSoRegistradas) + QString::fromUtf8(kAgrupaProduto));
         vincula(q, filtro);
         q.open();
         for (; !q.eof(); q.next()) {
@@ -176,8 +176,8 @@ DadosTurno leDadosTurno(const FiltroTurno& filtro, const QSqlDatabase& conexao) 
     QHash<QString, QList<std::pair<double, int>>> pesos;
     if (!d.produtos.isEmpty()) {
         db::Query q(banco);
-        q.add(QLatin1String(kPesos) + QLatin1String(kFiltro) + QLatin1String(kSoRegistradas) +
-              QLatin1String(kAgrupaPesos));
+        q.add(QString::fromUtf8(kPesos) + QString::fromUtf8(kFiltro) +
+              QString::fromUtf8(kSoRegistradas) + QString::fromUtf8(kAgrupaPesos));
         vincula(q, filtro);
         q.open();
         for (; !q.eof(); q.next())

@@ -102,7 +102,9 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
     btnPainelTurno->setObjectName(QStringLiteral("btnPainelTurno"));
     btnPainelTurno->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     topo->addWidget(btnPainelTurno, 0, Qt::AlignBottom);
-    const auto abrePainel = [this] { guarded([this] { TF_PainelTurno::abre(m_estacao, this); }); };
+    const auto abrePainel = [this] {
+        guarded([this] { TF_PainelTurno::abre(m_estacao, this); });
+    };
     connect(btnPainelTurno, &QToolButton::clicked, this, abrePainel);
     connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, abrePainel);
     topo->addWidget(pnInicio);

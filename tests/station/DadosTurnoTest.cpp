@@ -1,7 +1,7 @@
 #include "station/turno/DadosTurno.h"
+#include "DbFixture.h"
 #include "station/turno/RelatorioTurno.h"
 #include "station/turno/Turnos.h"
-#include "support/DbFixture.h"
 
 #include <QFile>
 #include <QLocale>
@@ -237,7 +237,9 @@ TEST_P(DadosTurnoTest, ShiftReportPdfReadsBackWithTheFigures) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    // pdftotext gives the "fi" ligature of the font as one character.
+    const QString texto =
+        QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi"));
     const QLocale local;
     for (const QString& esperado :
          {QStringLiteral("Relatório do Turno"), QStringLiteral("Linha Sete"),
