@@ -8,6 +8,7 @@
 #include "EtiquetaPng.h"
 #include "HostSession.h"
 #include "RelatorioPdf.h"
+#include "RelatorioTurnoPdf.h"
 #include "SinaisParada.h"
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
@@ -139,6 +140,21 @@ struct Opcoes {
                        "else made again from the database. No display needed."),
         QStringLiteral("BOX")};
 
+    QCommandLineOption shiftReportPdf{
+        QStringLiteral("shift-report-pdf"),
+        QStringLiteral("Write the shift report (boxes per hour, refusals by code, weights, "
+                       "giveaway) to FILE (PDF) and quit; needs a database; --line picks the "
+                       "line (default: every line), --date the day, --shift the shift."),
+        QStringLiteral("FILE")};
+    QCommandLineOption date{QStringLiteral("date"),
+                            QStringLiteral("Production day of --shift-report-pdf (default today)."),
+                            QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption shift{QStringLiteral("shift"),
+                             QStringLiteral("Shift of --shift-report-pdf, 1, 2, ... as the setting "
+                                            "turnos/inicio cuts the day (default 0: the whole "
+                                            "day)."),
+                             QStringLiteral("N")};
+
     void adiciona(QCommandLineParser& parser) const {
         parser.setApplicationDescription(QStringLiteral(
             "Stand-in ERP host: opens the station plug-in on a database.\n"
@@ -148,7 +164,8 @@ struct Opcoes {
             "newer than this program."));
         parser.addHelpOption();
         parser.addOptions({db, user, company, language, modal, modeless, plugin, line, start,
-                           runFor, screenshot, report, log, reportPdf, labelPng});
+                           runFor, screenshot, report, log, reportPdf, labelPng, shiftReportPdf,
+                           date, shift});
     }
 };
 
@@ -212,7 +229,8 @@ int main(int argc, char** argv) {
     // The report goes to a file: no screen needed.
     for (int i = 1; i < argc; ++i)
         if ((QByteArray(argv[i]).startsWith("--report-pdf") ||
-             QByteArray(argv[i]).startsWith("--label-png")) &&
+             QByteArray(argv[i]).startsWith("--label-png") ||
+             QByteArray(argv[i]).startsWith("--shift-report-pdf")) &&
             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!temTela(argc, argv))
@@ -241,6 +259,44 @@ int main(int argc, char** argv) {
     const int language = parser.value(o.language).toInt(&ok);
     if (!ok)
         return fail(QStringLiteral("--language takes a number."), Uso);
+
+    if (parser.isSet(o.shiftReportPdf)) {
+        zenta::host::PedidoRelatorioTurno pedido;
+        pedido.arquivo = parser.value(o.shiftReportPdf);
+        pedido.linha = parser.value(o.line);
+        pedido.empresa = company;
+        pedido.dia = parser.isSet(o.date)
+                         ? QDate::fromString(parser.value(o.date), QStringLiteral("yyyy-MM-dd"))
+                         : QDate::currentDate();
+        if (!pedido.dia.isValid())
+            return fail(
+                QStringLiteral("--date takes YYYY-MM-DD, not \"%1\".").arg(parser.value(o.date)),
+                Uso);
+        if (parser.isSet(o.shift)) {
+            pedido.turno = parser.value(o.shift).toInt(&ok);
+            if (!ok)
+                return fail(QStringLiteral("--shift takes a number."), Uso);
+        }
+        int codigo = 1;
+        {
+            QSqlDatabase db;
+            try {
+                zenta::db::InstallationSettings installation =
+                    zenta::db::InstallationSettings::load();
+                if (parser.isSet(o.db))
+                    installation.databaseUrl = parser.value(o.db);
+                if (installation.databaseUrl.isEmpty())
+                    return fail(QStringLiteral("no database: give --db URL or set ZENTA_DB_URL."),
+                                Uso);
+                db = zenta::db::openConnection(installation.connection(), kConnection);
+            } catch (const std::exception& e) {
+                return fail(QString::fromUtf8(e.what()));
+            }
+            codigo = zenta::host::gravaRelatorioTurnoPdf(pedido, db);
+        }
+        QSqlDatabase::removeDatabase(kConnection);
+        return codigo;
+    }
 
     zenta::host::Automacao automacao;
     automacao.linha = parser.value(o.line);

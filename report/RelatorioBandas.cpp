@@ -130,6 +130,8 @@ double RelatorioBandas::desenhaCabecalho(QPainter* painter, double largura) cons
 double RelatorioBandas::alturaLinha(int linha) const {
     const double largura = mm(tamanhoMm().width() - margensMm.left() - margensMm.right());
     const QList<Celula>& celulas = linhas[linha];
+    if (!celulas.isEmpty() && celulas.first().desenho)
+        return mm(celulas.first().alturaDesenhoMm) + 2 * kRespiro;
     double x = 0;
     double altura = 0;
     for (qsizetype i = 0; i < colunas.size(); ++i) {
@@ -152,6 +154,13 @@ double RelatorioBandas::alturaLinha(int linha) const {
 void RelatorioBandas::desenhaLinha(QPainter& painter, int linha, double y, double altura) const {
     const double largura = mm(tamanhoMm().width() - margensMm.left() - margensMm.right());
     const QList<Celula>& celulas = linhas[linha];
+    if (!celulas.isEmpty() && celulas.first().desenho) {
+        painter.save();
+        celulas.first().desenho(
+            painter, QRectF(0, y + kRespiro, largura, mm(celulas.first().alturaDesenhoMm)), mm(1));
+        painter.restore();
+        return;
+    }
     double x = 0;
     painter.setFont(fonteDetalhe());
     for (qsizetype i = 0; i < colunas.size(); ++i) {

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QMarginsF>
 #include <QPageSize>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -33,6 +35,10 @@ struct Celula {
     QStringList textos;
     Modulos simbolo;
     double ladoSimboloMm = 0;
+    // A drawing (a chart, a table) of `alturaDesenhoMm` in the first cell of a row takes the
+    // row's whole width; it gets its area and the size of a millimetre in the painter's units.
+    std::function<void(QPainter&, const QRectF&, double mm)> desenho;
+    double alturaDesenhoMm = 0;
 };
 
 struct Coluna {

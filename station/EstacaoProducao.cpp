@@ -302,6 +302,17 @@ void EstacaoProducao::pedeAtualizacaoGrade() {
     });
 }
 
+void EstacaoProducao::registraTempos(const TemposCaixa& caixa) {
+    if (const std::optional<QString> linha = m_tempos.registra(caixa))
+        Monitoragem(*linha);
+    if (m_temposPedidos.exchange(true))
+        return;
+    naThreadDaEstacao(this, [this] {
+        m_temposPedidos = false;
+        Q_EMIT temposMudou();
+    });
+}
+
 void EstacaoProducao::btnatualizarClick() {
     atualizaGrade(true);
 }

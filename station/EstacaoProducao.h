@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CampoTroca.h"
+#include "OrcamentoTempo.h"
 #include "station/esteira/FilaEsteira.h"
 
 #include <QDate>
@@ -85,6 +86,10 @@ public:
     // Shows an error box (mensagemErro) and returns once the operator closed it; another
     // thread waits for that. Without a window it returns at once.
     void mostraErro(const QString& mensagem);
+    // A box's stage times: kept with the last few hundred (no statement); every hundred boxes
+    // a log line. The window hears temposMudou, at most once per burst of boxes.
+    void registraTempos(const TemposCaixa& caixa);
+    const OrcamentoTempo& tempos() const { return m_tempos; }
 
     // ---- grid (UI thread)
     GradeProducao* grade() const { return m_grade; }
@@ -157,6 +162,7 @@ Q_SIGNALS:
     void pronta(const QString& ligacoes);
     // Asks the window to show a label message (ExibirMensagemPadrao); a label run waits.
     void mensagemPadrao(const QString& mensagem, int tamanhoFonte, bool tocarSom);
+    void temposMudou(); // tempos() has newer boxes
 
 private:
     void iniciaThread();
@@ -173,6 +179,8 @@ private:
     bool m_rodando = false;
     bool m_tituloAsuan = false;
     std::atomic<bool> m_gradePedida{false};
+    std::atomic<bool> m_temposPedidos{false};
+    OrcamentoTempo m_tempos;
     QString m_progresso;
     TThreadLeitura* m_thread = nullptr;
     QTimer m_timer;

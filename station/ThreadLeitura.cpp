@@ -180,6 +180,7 @@ void TThreadLeitura::run() {
                     LimparVariaveis();
                     FRetorno = GetValue();
                     if (!FRetorno.isEmpty()) {
+                        cronometro.inicia(chegadaDaCaixa());
                         Monitoragem(QStringLiteral("Valor Retorno GetValue(PLC) valido: ") +
                                     FRetorno);
                         Sincronizar();
@@ -192,6 +193,8 @@ void TThreadLeitura::run() {
                             FStringAnterior = FRetorno;
                         registraErro();
                     }
+                    if (cronometro.ativo())
+                        m_estacao->registraTempos(cronometro.termina());
                 } catch (const CaixaInvalida& e) {
                     caixaInvalida(e.motivo());
                 } catch (const db::ConnectionLost& e) {
@@ -275,6 +278,7 @@ void TThreadLeitura::processaCaixa() {
     if (!vERRO.isEmpty())
         return;
     respondeEsteira(QStringLiteral("200: Transação OK"));
+    cronometro.marca(EtapaCaixa::Resposta);
     Aguardando();
     ExecutaBotaoAtualizar();
 }
@@ -353,6 +357,7 @@ int TThreadLeitura::linhaDoRegistro() const {
 }
 
 void TThreadLeitura::registraErro() {
+    cronometro.marca(EtapaCaixa::Resolucao);
     registraRecusa(complementoErro.isEmpty() ? vERRO
                                              : vERRO + QStringLiteral(" - ") + complementoErro,
                    QStringLiteral("400: ") + vERRO);
@@ -368,9 +373,12 @@ void TThreadLeitura::caixaInvalida(const QString& motivo) {
 
 void TThreadLeitura::registraRecusa(const QString& mensagem, const QString& resposta) {
     const double id = gravaRegistro(mensagem, linhaDoRegistro());
+    cronometro.marca(EtapaCaixa::Registro);
     if (vImprimiEtiquetaErro == 1)
         m_estacao->ImpressaoErro(1, idioma_padrao, QString::number(id, 'f', 0));
+    cronometro.marca(EtapaCaixa::Etiqueta);
     respondeEsteira(resposta);
+    cronometro.marca(EtapaCaixa::Resposta);
     Aguardando();
     ExecutaBotaoAtualizar();
 }
@@ -399,6 +407,14 @@ void TThreadLeitura::Sincronizar() {
 
 void TThreadLeitura::ExecutaBotaoAtualizar() {
     m_estacao->pedeAtualizacaoGrade();
+}
+
+RelogioCaixa::time_point TThreadLeitura::chegadaDaCaixa() const {
+    if (vEsteira == QLatin1String("Torfresma"))
+        return m_estacao->vRetornossServerAutomatizacao.chegadaDaUltima();
+    if (vEsteira == QLatin1String("Aplipack"))
+        return m_estacao->vRetornossClientAutomatizacao.chegadaDaUltima();
+    return {};
 }
 
 void TThreadLeitura::respondeEsteira(const QString& texto) {

@@ -120,6 +120,8 @@ public:
     bool caixaRegistrada = false;
     // Said after vERRO in the cycle's error record (not in the conveyor's reply).
     QString complementoErro;
+    // The stage times of the box in hand (the station keeps them: OrcamentoTempo).
+    CronometroCaixa cronometro;
 
     // ---- reader and scale lines
     peripherals::TParametrizacaoPeriferico parametroPeriferico; // the default scale item
@@ -233,6 +235,8 @@ private:
     void Aguardando();
     void Sincronizar();
     void ExecutaBotaoAtualizar();
+    // When the box in hand reached the station, where its link says (conveyor queues).
+    RelogioCaixa::time_point chegadaDaCaixa() const;
     // Torfresma: a reply on the connection of the message in hand; other lines get none.
     void respondeEsteira(const QString& texto);
     // A conveyor message not processed because it repeats the last one.

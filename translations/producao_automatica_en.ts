@@ -539,6 +539,10 @@
         <source>Selecione na grade a caixa cuja etiqueta será reimpressa.</source>
         <translation>Select in the grid the box whose label is to be reprinted.</translation>
     </message>
+    <message>
+        <source>Painel do Turno (F9)</source>
+        <translation>Shift Panel (F9)</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -884,6 +888,210 @@
     <message>
         <source>Reimpressão da caixa %1 não registrada: </source>
         <translation>Reprint of box %1 not recorded: </translation>
+    </message>
+</context>
+<context>
+    <name>OrcamentoTempo</name>
+    <message>
+        <source>recepção</source>
+        <translation>receipt</translation>
+    </message>
+    <message>
+        <source>resolução</source>
+        <translation>resolution</translation>
+    </message>
+    <message>
+        <source>registro</source>
+        <translation>registration</translation>
+    </message>
+    <message>
+        <source>etiqueta</source>
+        <translation>label</translation>
+    </message>
+    <message>
+        <source>resposta</source>
+        <translation>reply</translation>
+    </message>
+    <message>
+        <source>%1 / caixa · p95 %2</source>
+        <translation>%1 / box · p95 %2</translation>
+    </message>
+    <message>
+        <source> · takt %1 · folga %2 %</source>
+        <translation> · takt %1 · slack %2 %</translation>
+    </message>
+    <message>
+        <source> · mais lenta: %1</source>
+        <translation> · slowest: %1</translation>
+    </message>
+    <message>
+        <source>Tempo por caixa (últimas %1): mediana %2, p95 %3</source>
+        <translation>Time per box (last %1): median %2, p95 %3</translation>
+    </message>
+    <message>
+        <source>; takt %1</source>
+        <translation>; takt %1</translation>
+    </message>
+</context>
+<context>
+    <name>Turnos</name>
+    <message>
+        <source>Dia inteiro</source>
+        <translation>Whole day</translation>
+    </message>
+    <message>
+        <source>Turno %1</source>
+        <translation>Shift %1</translation>
+    </message>
+</context>
+<context>
+    <name>RelatorioTurno</name>
+    <message>
+        <source>Resumo</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Caixas registradas</source>
+        <translation>Boxes registered</translation>
+    </message>
+    <message>
+        <source>Caixas recusadas</source>
+        <translation>Boxes refused</translation>
+    </message>
+    <message>
+        <source>Amostras separadas</source>
+        <translation>Samples set aside</translation>
+    </message>
+    <message>
+        <source>Etiquetas com falha</source>
+        <translation>Labels failed</translation>
+    </message>
+    <message>
+        <source>Etiquetas não confirmadas</source>
+        <translation>Labels not confirmed</translation>
+    </message>
+    <message>
+        <source>Quedas do banco de dados</source>
+        <translation>Database outages</translation>
+    </message>
+    <message>
+        <source>Registradas</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>Recusadas</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
+        <source>Caixas por hora</source>
+        <translation>Boxes per hour</translation>
+    </message>
+    <message>
+        <source>Recusas por código</source>
+        <translation>Refusals by code</translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa recusada.</source>
+        <translation>No box refused.</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>Pesos (kg)</source>
+        <translation>Weights (kg)</translation>
+    </message>
+    <message>
+        <source>Caixas</source>
+        <translation>Boxes</translation>
+    </message>
+    <message>
+        <source>Peso total</source>
+        <translation>Total weight</translation>
+    </message>
+    <message>
+        <source>Menor / maior</source>
+        <translation>Lowest / highest</translation>
+    </message>
+    <message>
+        <source>Limites do item</source>
+        <translation>Item limits</translation>
+    </message>
+    <message>
+        <source>Peso padrão: caixas</source>
+        <translation>Standard weight: boxes</translation>
+    </message>
+    <message>
+        <source>Doação total</source>
+        <translation>Total giveaway</translation>
+    </message>
+    <message>
+        <source>Doação média</source>
+        <translation>Average giveaway</translation>
+    </message>
+    <message>
+        <source>Doação</source>
+        <translation>Giveaway</translation>
+    </message>
+    <message>
+        <source>Banco inacessível</source>
+        <translation>Database unreachable</translation>
+    </message>
+    <message>
+        <source>Outras falhas</source>
+        <translation>Other faults</translation>
+    </message>
+    <message>
+        <source>Peso das caixas registradas por produto</source>
+        <translation>Weight of the registered boxes by product</translation>
+    </message>
+    <message>
+        <source>Relatório do Turno</source>
+        <translation>Shift Report</translation>
+    </message>
+    <message>
+        <source>Linha:</source>
+        <translation>Line:</translation>
+    </message>
+    <message>
+        <source>Data de Produção:</source>
+        <translation>Production date:</translation>
+    </message>
+    <message>
+        <source>Turno:</source>
+        <translation>Shift:</translation>
+    </message>
+    <message>
+        <source>Impresso em</source>
+        <translation>Printed on</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>zenta::TF_PainelTurno</name>
+    <message>
+        <source>Painel do Turno - %1</source>
+        <translation>Shift Panel - %1</translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · atualizado às %3</source>
+        <translation>%1 · %2 · updated at %3</translation>
+    </message>
+    <message>
+        <source>Banco de dados inacessível - nova tentativa em instantes...</source>
+        <translation>Database unreachable - retrying shortly...</translation>
     </message>
 </context>
 </TS>

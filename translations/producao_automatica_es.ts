@@ -539,6 +539,10 @@
         <source>Selecione na grade a caixa cuja etiqueta será reimpressa.</source>
         <translation>Seleccione en la grilla la caja cuya etiqueta será reimpresa.</translation>
     </message>
+    <message>
+        <source>Painel do Turno (F9)</source>
+        <translation>Panel del Turno (F9)</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -884,6 +888,210 @@
     <message>
         <source>Reimpressão da caixa %1 não registrada: </source>
         <translation>Reimpresión de la caja %1 no registrada: </translation>
+    </message>
+</context>
+<context>
+    <name>OrcamentoTempo</name>
+    <message>
+        <source>recepção</source>
+        <translation>recepción</translation>
+    </message>
+    <message>
+        <source>resolução</source>
+        <translation>resolución</translation>
+    </message>
+    <message>
+        <source>registro</source>
+        <translation>registro</translation>
+    </message>
+    <message>
+        <source>etiqueta</source>
+        <translation>etiqueta</translation>
+    </message>
+    <message>
+        <source>resposta</source>
+        <translation>respuesta</translation>
+    </message>
+    <message>
+        <source>%1 / caixa · p95 %2</source>
+        <translation>%1 / caja · p95 %2</translation>
+    </message>
+    <message>
+        <source> · takt %1 · folga %2 %</source>
+        <translation> · takt %1 · holgura %2 %</translation>
+    </message>
+    <message>
+        <source> · mais lenta: %1</source>
+        <translation> · más lenta: %1</translation>
+    </message>
+    <message>
+        <source>Tempo por caixa (últimas %1): mediana %2, p95 %3</source>
+        <translation>Tiempo por caja (últimas %1): mediana %2, p95 %3</translation>
+    </message>
+    <message>
+        <source>; takt %1</source>
+        <translation>; takt %1</translation>
+    </message>
+</context>
+<context>
+    <name>Turnos</name>
+    <message>
+        <source>Dia inteiro</source>
+        <translation>Día completo</translation>
+    </message>
+    <message>
+        <source>Turno %1</source>
+        <translation>Turno %1</translation>
+    </message>
+</context>
+<context>
+    <name>RelatorioTurno</name>
+    <message>
+        <source>Resumo</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Caixas registradas</source>
+        <translation>Cajas registradas</translation>
+    </message>
+    <message>
+        <source>Caixas recusadas</source>
+        <translation>Cajas rechazadas</translation>
+    </message>
+    <message>
+        <source>Amostras separadas</source>
+        <translation>Muestras separadas</translation>
+    </message>
+    <message>
+        <source>Etiquetas com falha</source>
+        <translation>Etiquetas con fallo</translation>
+    </message>
+    <message>
+        <source>Etiquetas não confirmadas</source>
+        <translation>Etiquetas no confirmadas</translation>
+    </message>
+    <message>
+        <source>Quedas do banco de dados</source>
+        <translation>Caídas de la base de datos</translation>
+    </message>
+    <message>
+        <source>Registradas</source>
+        <translation>Registradas</translation>
+    </message>
+    <message>
+        <source>Recusadas</source>
+        <translation>Rechazadas</translation>
+    </message>
+    <message>
+        <source>Caixas por hora</source>
+        <translation>Cajas por hora</translation>
+    </message>
+    <message>
+        <source>Recusas por código</source>
+        <translation>Rechazos por código</translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa recusada.</source>
+        <translation>Ninguna caja rechazada.</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>Pesos (kg)</source>
+        <translation>Pesos (kg)</translation>
+    </message>
+    <message>
+        <source>Caixas</source>
+        <translation>Cajas</translation>
+    </message>
+    <message>
+        <source>Peso total</source>
+        <translation>Peso total</translation>
+    </message>
+    <message>
+        <source>Menor / maior</source>
+        <translation>Menor / mayor</translation>
+    </message>
+    <message>
+        <source>Limites do item</source>
+        <translation>Límites del ítem</translation>
+    </message>
+    <message>
+        <source>Peso padrão: caixas</source>
+        <translation>Peso estándar: cajas</translation>
+    </message>
+    <message>
+        <source>Doação total</source>
+        <translation>Regalo total</translation>
+    </message>
+    <message>
+        <source>Doação média</source>
+        <translation>Regalo medio</translation>
+    </message>
+    <message>
+        <source>Doação</source>
+        <translation>Regalo</translation>
+    </message>
+    <message>
+        <source>Banco inacessível</source>
+        <translation>Base de datos inaccesible</translation>
+    </message>
+    <message>
+        <source>Outras falhas</source>
+        <translation>Otros fallos</translation>
+    </message>
+    <message>
+        <source>Peso das caixas registradas por produto</source>
+        <translation>Peso de las cajas registradas por producto</translation>
+    </message>
+    <message>
+        <source>Relatório do Turno</source>
+        <translation>Informe del Turno</translation>
+    </message>
+    <message>
+        <source>Linha:</source>
+        <translation>Línea:</translation>
+    </message>
+    <message>
+        <source>Data de Produção:</source>
+        <translation>Fecha de Producción:</translation>
+    </message>
+    <message>
+        <source>Turno:</source>
+        <translation>Turno:</translation>
+    </message>
+    <message>
+        <source>Impresso em</source>
+        <translation>Impreso el</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+</context>
+<context>
+    <name>zenta::TF_PainelTurno</name>
+    <message>
+        <source>Painel do Turno - %1</source>
+        <translation>Panel del Turno - %1</translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Imprimir</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · atualizado às %3</source>
+        <translation>%1 · %2 · actualizado a las %3</translation>
+    </message>
+    <message>
+        <source>Banco de dados inacessível - nova tentativa em instantes...</source>
+        <translation>Base de datos inaccesible - nuevo intento en unos instantes...</translation>
     </message>
 </context>
 </TS>

@@ -227,6 +227,7 @@ void RegistraCaixa(TThreadLeitura& t) {
     // Without a resolved product there is no box to register; the cycle records the fault.
     if (t.FSequencialProduto.trimmed().isEmpty())
         return;
+    t.cronometro.marca(EtapaCaixa::Resolucao);
     const Registro parametros = t.estacao()->parametros();
     double idLoteEntrada = 0;
     double idRegistro = 0;
@@ -268,9 +269,11 @@ void RegistraCaixa(TThreadLeitura& t) {
     // Only a committed box is the cycle's: an error after this point records it.
     t.vIdLoteEntrada = idLoteEntrada;
     t.caixaRegistrada = true;
+    t.cronometro.marca(EtapaCaixa::Registro);
     const labels::EstadoEtiqueta estado = GeraEtiqueta(t, 1, numeroCaixa);
     if (estado != labels::EstadoEtiqueta::Falhou)
         marcaEtiquetaImpressa(t, idRegistro, estado);
+    t.cronometro.marca(EtapaCaixa::Etiqueta);
 }
 
 void RecusaCaixaSemNumero(TThreadLeitura& t) {

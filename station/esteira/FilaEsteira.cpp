@@ -8,6 +8,7 @@ bool FilaEsteira::poe(MensagemEsteira mensagem) {
         if (static_cast<qsizetype>(m_mensagens.size()) >= m_capacidade)
             return false;
         m_mensagens.push_back(std::move(mensagem));
+        m_chegadas.push_back(std::chrono::steady_clock::now());
     }
     m_mudou.notify_all();
     return true;
@@ -21,6 +22,8 @@ bool FilaEsteira::proxima(MensagemEsteira& mensagem, const std::function<bool()>
         if (!m_mensagens.empty()) {
             mensagem = std::move(m_mensagens.front());
             m_mensagens.pop_front();
+            m_chegadaTomada = m_chegadas.front();
+            m_chegadas.pop_front();
             return true;
         }
         const quint64 despertar = m_despertar;
@@ -40,7 +43,13 @@ qsizetype FilaEsteira::clear() {
     std::lock_guard lock(m_mutex);
     const auto n = static_cast<qsizetype>(m_mensagens.size());
     m_mensagens.clear();
+    m_chegadas.clear();
     return n;
+}
+
+std::chrono::steady_clock::time_point FilaEsteira::chegadaDaUltima() const {
+    std::lock_guard lock(m_mutex);
+    return m_chegadaTomada;
 }
 
 qsizetype FilaEsteira::tamanho() const {

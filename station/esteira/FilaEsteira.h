@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -29,6 +30,8 @@ public:
     // Takes the oldest message, waiting for one; false when `parar()` holds (checked first, and
     // again whenever the waiter is woken).
     bool proxima(MensagemEsteira& mensagem, const std::function<bool()>& parar);
+    // When the message `proxima` took last arrived (the box's timing starts there).
+    std::chrono::steady_clock::time_point chegadaDaUltima() const;
     // Wakes the waiter so that it checks its stop condition.
     void acorda();
 
@@ -42,6 +45,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_mudou;
     std::deque<MensagemEsteira> m_mensagens;
+    std::deque<std::chrono::steady_clock::time_point> m_chegadas; // beside m_mensagens
+    std::chrono::steady_clock::time_point m_chegadaTomada;
     qsizetype m_capacidade = kCapacidadePadrao;
     quint64 m_despertar = 0;
 };

@@ -1,5 +1,8 @@
 #include "U_ProducaoAutomatizada.h"
 
+#include "F_PainelTurno.h"
+#include "FaixaTempos.h"
+
 #include "forms/RelatorioErros.h"
 #include "forms/U_Preview.h"
 #include "plugin/RotinasBanco.h"
@@ -29,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
@@ -98,11 +102,24 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
     topo->addLayout(campos, 1);
     topo->addWidget(btnatualizar, 0, Qt::AlignBottom);
     topo->addWidget(btnTabelaErros, 0, Qt::AlignBottom);
+    btnPainelTurno = new QToolButton(this);
+    btnPainelTurno->setObjectName(QStringLiteral("btnPainelTurno"));
+    btnPainelTurno->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    topo->addWidget(btnPainelTurno, 0, Qt::AlignBottom);
+    const auto abrePainel = [this] {
+        guarded([this] { TF_PainelTurno::abre(m_estacao, this); });
+    };
+    connect(btnPainelTurno, &QToolButton::clicked, this, abrePainel);
+    connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, abrePainel);
     topo->addWidget(pnInicio);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(edtprogresso);
+    lblTempos = new FaixaTempos(this);
+    layout->addWidget(lblTempos);
+    connect(m_estacao, &EstacaoProducao::temposMudou, lblTempos,
+            [this] { lblTempos->mostra(m_estacao->tempos().resumo()); });
     // The label on screen sits beside the grid and follows its current row.
     auto* gradeEtiqueta = new QSplitter(Qt::Horizontal, this);
     gradeEtiqueta->addWidget(cxGrid1);
@@ -332,6 +349,7 @@ void TF_ProducaoAutomatizada::retranslate() {
     lblEstacao->setText(tr("Estação de Trabalho"));
     btnatualizar->setToolTip(tr("Atualiza Informações"));
     btnTabelaErros->setToolTip(tr("Tabela de Erros PLC/ERP"));
+    btnPainelTurno->setToolTip(tr("Painel do Turno (F9)"));
     lblLegendas->setText(tr("Legendas:"));
     lblErrosGerais->setText(tr("Erros gerais"));
     lblCaixaUtilizada->setText(tr("Caixa já utilizada"));

@@ -20,6 +20,7 @@ namespace zenta {
 
 class EstacaoProducao;
 class VisaoEtiqueta;
+class FaixaTempos;
 
 // The operator's screen of one automated packing line: a view over the station object it
 // owns. The operator picks the line and the production date, starts and stops the station
@@ -39,10 +40,12 @@ public:
     QLabel* lblEstacao;
     QLineEdit* edtestacao;
     QLineEdit* edtprogresso;
+    FaixaTempos* lblTempos; // time per box against the takt
     QFrame* pnInicio;
     QPushButton* btnInicio;
     QToolButton* btnatualizar;
     QToolButton* btnTabelaErros;
+    QToolButton* btnPainelTurno; // the shift panel (also F9)
     QTableView* cxGrid1;
     VisaoEtiqueta* pnEtiqueta; // the label last sent, or the selected row's
     QAction* actReimprimir;    // F6 and the grid's context menu

@@ -42,3 +42,34 @@ TEST(ZentaHostRelatorio, WritesTheErrorCodeReportWithTheCompanyLogoWithoutAScree
         roda(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, &codigo);
     EXPECT_EQ(imagens.count(QStringLiteral("image ")), 3) << imagens.toStdString();
 }
+
+TEST(ZentaHostRelatorio, WritesTheShiftReportWithoutAScreenAndRefusesAnUnknownLine) {
+    QTemporaryDir dir;
+    const QString url = QStringLiteral("sqlite:") + dir.path();
+    int codigo = -1;
+    roda(QStringLiteral(ZENTA_BIN_DIR "/zenta-db"), {QStringLiteral("demo"), url}, &codigo);
+    ASSERT_EQ(codigo, 0);
+    const QString pdf = dir.filePath(QStringLiteral("turno.pdf"));
+    const QString saida = roda(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+                               {QStringLiteral("--db"), url, QStringLiteral("--shift-report-pdf"),
+                                pdf, QStringLiteral("--line"), QStringLiteral("Linha Torfresma"),
+                                QStringLiteral("--date"), QStringLiteral("2026-03-10")},
+                               &codigo);
+    ASSERT_EQ(codigo, 0) << saida.toStdString();
+    const QString texto = roda(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &codigo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Relatório do Turno"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Linha Torfresma")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("10/03/2026")));
+
+    const QString errada = roda(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+                                {QStringLiteral("--db"), url, QStringLiteral("--shift-report-pdf"),
+                                 pdf, QStringLiteral("--line"), QStringLiteral("Nenhuma")},
+                                &codigo);
+    EXPECT_EQ(codigo, 2);
+    EXPECT_TRUE(errada.contains(QStringLiteral("Linha Torfresma"))) << errada.toStdString();
+    roda(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+         {QStringLiteral("--db"), url, QStringLiteral("--shift-report-pdf"), pdf,
+          QStringLiteral("--date"), QStringLiteral("10/03/2026")},
+         &codigo);
+    EXPECT_EQ(codigo, 2);
+}

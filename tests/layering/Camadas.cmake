@@ -7,10 +7,11 @@ set(desenho "#include <Q(tGui|Painter|PainterPath|Image|Pixmap|Font|FontMetrics|
 
 set(rules
   "db|peripherals|labels|plugin" "#include \"(station|forms)/"
-  "db|peripherals|labels|report|station/caixa|station/esteira|station/leitor|station/plc" "${widgets}"
-  "db|peripherals|labels|report|station/caixa|station/esteira|station/leitor|station/plc" "#include \"station/ui/"
+  "db|peripherals|labels|report|station/caixa|station/esteira|station/leitor|station/plc|station/turno" "${widgets}"
+  "db|peripherals|labels|report|station/caixa|station/esteira|station/leitor|station/plc|station/turno" "#include \"station/ui/"
   "station/caixa" "${links}"
-  "station/esteira|station/leitor|station/plc" "${passos}"
+  "station/esteira|station/leitor|station/plc|station/turno" "${passos}"
+  "station/turno" "${links}"
   "labels/zpl" "${desenho}"
   "labels/zpl" "#include \"labels/desenho/")
 

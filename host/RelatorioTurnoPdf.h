@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace zenta::host {
+
+// What --shift-report-pdf writes: the shift report of `linha` (a line's description; empty:
+// every line) on production day `dia`, shift `turno` (0: the whole day).
+struct PedidoRelatorioTurno {
+    QString arquivo;
+    QString linha;
+    QDate dia;
+    int turno = 0;
+    int empresa = 1;
+};
+
+// Writes the shift report to a PDF file from the open connection `conexao`. Returns the
+// program's exit code: 0 on success, 1 on a database or file failure, 2 for an unknown line or
+// shift (the known ones are listed).
+int gravaRelatorioTurnoPdf(const PedidoRelatorioTurno& pedido, const QSqlDatabase& conexao);
+
+} // namespace zenta::host

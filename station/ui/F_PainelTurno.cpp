@@ -1,0 +1,183 @@
+#include "F_PainelTurno.h"
+
+#include "forms/U_Preview.h"
+#include "plugin/ErrorHandler.h"
+#include "plugin/RotinasBanco.h"
+#include "station/EstacaoProducao.h"
+#include "station/turno/RelatorioTurno.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace zenta {
+
+namespace {
+
+constexpr double kLarguraMm = 190;
+constexpr double kRespiroMm = 2;
+
+} // namespace
+
+VistaTurno::VistaTurno(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+}
+
+double VistaTurno::mm() const {
+    return logicalDpiX() / 25.4;
+}
+
+void VistaTurno::mostra(const DadosTurno& dados) {
+    m_secoes = secoesTurno(dados);
+    double altura = 0;
+    for (const report::Celula& c : m_secoes)
+        altura += c.alturaDesenhoMm + kRespiroMm;
+    setMinimumSize(static_cast<int>(kLarguraMm * mm()), static_cast<int>(altura * mm()));
+    update();
+}
+
+void VistaTurno::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double um = mm();
+    double y = kRespiroMm * um;
+    for (const report::Celula& c : m_secoes) {
+        const QRectF area(kRespiroMm * um, y, width() - 2 * kRespiroMm * um,
+                          c.alturaDesenhoMm * um);
+        p.save();
+        c.desenho(p, area, um);
+        p.restore();
+        y += (c.alturaDesenhoMm + kRespiroMm) * um;
+    }
+}
+
+TF_PainelTurno::TF_PainelTurno(EstacaoProducao* estacao, QWidget* parent)
+    : QDialog(parent), m_estacao(estacao) {
+    setObjectName(QStringLiteral("F_PainelTurno"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 700);
+    cbTurno = new QComboBox(this);
+    cbTurno->setObjectName(QStringLiteral("cbTurno"));
+    btnAtualizar = new QPushButton(this);
+    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
+    btnImprimir = new QPushButton(this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    lblSituacao = new QLabel(this);
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    vista = new VistaTurno;
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setWidget(vista);
+    rolagem->setWidgetResizable(true);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(cbTurno, 1);
+    topo->addWidget(btnAtualizar);
+    topo->addWidget(btnImprimir);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(topo);
+    layout->addWidget(lblSituacao);
+    layout->addWidget(rolagem, 1);
+
+    carregaTurnos();
+    retranslate();
+    connect(cbTurno, &QComboBox::currentIndexChanged, this, &TF_PainelTurno::atualiza);
+    connect(btnAtualizar, &QPushButton::clicked, this, &TF_PainelTurno::atualiza);
+    connect(btnImprimir, &QPushButton::clicked, this, &TF_PainelTurno::imprime);
+    m_timer.setInterval(60 * 1000);
+    connect(&m_timer, &QTimer::timeout, this, &TF_PainelTurno::atualiza);
+    m_timer.start();
+    atualiza();
+}
+
+TF_PainelTurno* TF_PainelTurno::abre(EstacaoProducao* estacao, QWidget* janela) {
+    auto* painel = janela->findChild<TF_PainelTurno*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!painel)
+        painel = new TF_PainelTurno(estacao, janela);
+    painel->show();
+    painel->raise();
+    painel->activateWindow();
+    return painel;
+}
+
+QString TF_PainelTurno::descricaoLinha() const {
+    return m_estacao->linhaAtual().value(QStringLiteral("DESCRICAO")).toString();
+}
+
+void TF_PainelTurno::carregaTurnos() {
+    m_dia = m_estacao->dataProducao();
+    const QTime inicioDia = Turnos::horaInicioDia(
+        m_estacao->parametros().value(QStringLiteral("HORA_INICIO_DIA")).toString());
+    const QList<QTime> inicios = Turnos::configurados();
+    const QDate dia = m_dia.isValid() ? m_dia : QDate::currentDate();
+    m_turnos = Turnos::doDia(dia, inicioDia, inicios);
+    m_diaInteiro = Turnos::diaInteiro(dia, inicioDia, inicios);
+    const QSignalBlocker bloqueio(cbTurno);
+    cbTurno->clear();
+    cbTurno->addItem(m_diaInteiro.descricao());
+    for (const Turno& t : m_turnos)
+        cbTurno->addItem(t.descricao());
+    // The shift running now, when the day is today.
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (qsizetype i = 0; i < m_turnos.size(); ++i)
+        if (m_turnos.size() > 1 && m_turnos[i].inicio <= agora && agora < m_turnos[i].fim)
+            cbTurno->setCurrentIndex(static_cast<int>(i + 1));
+}
+
+Turno TF_PainelTurno::turnoEscolhido() const {
+    const int i = cbTurno->currentIndex();
+    return i >= 1 && i <= m_turnos.size() ? m_turnos[i - 1] : m_diaInteiro;
+}
+
+void TF_PainelTurno::retranslate() {
+    setWindowTitle(tr("Painel do Turno - %1").arg(descricaoLinha()));
+    btnAtualizar->setText(tr("Atualizar"));
+    btnImprimir->setText(tr("Imprimir"));
+    if (cbTurno->count() > 0)
+        cbTurno->setItemText(0, m_diaInteiro.descricao());
+}
+
+void TF_PainelTurno::atualiza() {
+    const Turno t = turnoEscolhido();
+    const int linha = m_estacao->linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
+    try {
+        m_dados = leDadosTurno(FiltroTurno{linha, t.inicio, t.fim});
+        vista->mostra(m_dados);
+        lblSituacao->setText(tr("%1 · %2 · atualizado às %3")
+                                 .arg(descricaoLinha(), t.descricao(),
+                                      QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+        lblSituacao->setStyleSheet(QString());
+    } catch (...) {
+        // The last figures stay; the next minute tries again.
+        lblSituacao->setText(tr("Banco de dados inacessível - nova tentativa em instantes...") +
+                             QStringLiteral(" (") + exceptionMessage(std::current_exception()) +
+                             QLatin1Char(')'));
+        lblSituacao->setStyleSheet(QStringLiteral("color: rgb(204, 0, 0)"));
+    }
+}
+
+void TF_PainelTurno::imprime() {
+    guarded([this] {
+        const report::RelatorioBandas relatorio =
+            relatorioTurno(m_dados, descricaoLinha(), m_dia, turnoEscolhido(),
+                           RetornaLogotipoEmpresa(), QDateTime::currentDateTime());
+        TF_Preview preview(this);
+        preview.Execute(relatorio);
+    });
+}
+
+void TF_PainelTurno::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+} // namespace zenta

@@ -1,0 +1,286 @@
+#include "station/turno/DadosTurno.h"
+#include "DbFixture.h"
+#include "station/turno/RelatorioTurno.h"
+#include "station/turno/Turnos.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace zenta {
+namespace {
+
+// ---- shift boundaries
+
+struct CasoTurnos {
+    const char* nome;
+    const char* inicioDia;
+    const char* turnos;
+    QStringList esperados; // "start-end" as "dd HH:mm-dd HH:mm", day 10 being the production day
+};
+void PrintTo(const CasoTurnos& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class TurnosTest : public ::testing::TestWithParam<CasoTurnos> {};
+
+TEST_P(TurnosTest, CutTheProductionDayWithoutGapsAndKeepTheNightShiftOnItsStartDay) {
+    const CasoTurnos& c = GetParam();
+    const QDate dia(2026, 3, 10);
+    const QList<Turno> turnos =
+        Turnos::doDia(dia, Turnos::horaInicioDia(QString::fromLatin1(c.inicioDia)),
+                      Turnos::leInicios(QString::fromLatin1(c.turnos)));
+    QStringList obtidos;
+    for (const Turno& t : turnos)
+        obtidos << t.inicio.toString(QStringLiteral("dd HH:mm")) + QLatin1Char('-') +
+                       t.fim.toString(QStringLiteral("dd HH:mm"));
+    EXPECT_EQ(obtidos, c.esperados);
+    const Turno dia0 =
+        Turnos::diaInteiro(dia, Turnos::horaInicioDia(QString::fromLatin1(c.inicioDia)),
+                           Turnos::leInicios(QString::fromLatin1(c.turnos)));
+    EXPECT_EQ(dia0.inicio, turnos.first().inicio);
+    EXPECT_EQ(dia0.fim, turnos.last().fim);
+    EXPECT_EQ(dia0.inicio.secsTo(dia0.fim), 24 * 3600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TurnosTest,
+    ::testing::Values(
+        CasoTurnos{"ThreeShiftsFromMidnight",
+                   "00:00",
+                   "06:00,14:00,22:00",
+                   {"10 06:00-10 14:00", "10 14:00-10 22:00", "10 22:00-11 06:00"}},
+        CasoTurnos{"StartsInAnyOrder",
+                   "06:00",
+                   "22:00, 06:00,14:00",
+                   {"10 06:00-10 14:00", "10 14:00-10 22:00", "10 22:00-11 06:00"}},
+        CasoTurnos{"NoShiftsIsTheCompanyDay", "05:00", "", {"10 05:00-11 05:00"}},
+        CasoTurnos{"EmptyDayStartIsMidnight", "", "", {"10 00:00-11 00:00"}},
+        CasoTurnos{"JunkPartsAreLeftOut", "00:00", "turno,07:30,25:00", {"10 07:30-11 07:30"}},
+        CasoTurnos{"DayStartingLateInTheEvening",
+                   "23:00",
+                   "07:00,15:00,23:00",
+                   {"10 23:00-11 07:00", "11 07:00-11 15:00", "11 15:00-11 23:00"}}),
+    [](const ::testing::TestParamInfo<CasoTurnos>& caso) { return std::string(caso.param.nome); });
+
+// ---- the figures of a fixture day
+
+class DadosTurnoTest : public test::DbTest {
+protected:
+    void SetUp() override {
+        test::DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        test::executa(QStringLiteral(
+            "insert into zenta_ven.produto (sequencial_produto, codigo_produto, descricao) "
+            "values (1, 101, 'Picanha')"));
+        test::executa(QStringLiteral(
+            "insert into zenta_ven.produto (sequencial_produto, codigo_produto, descricao) "
+            "values (2, 102, 'Costela')"));
+        test::executa(QStringLiteral(
+            "insert into zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, "
+            "sequencial_produto, limite_minimo_peso, limite_maximo_peso) "
+            "values (501, 900, 1, 9, 11)"));
+        // The night shift of 10 March (22:00 to 06:00) on line 7, and its neighbours.
+        caixa(1, "2026-03-10 22:10:00", 1, 9.5, {}, 501, 1);
+        caixa(2, "2026-03-10 22:40:00", 1, 10.25, {}, 501, 2);
+        registro(7, "2026-03-10 23:05:00", "ERROR_0008: Peso abaixo do permitido");
+        registro(7, "2026-03-10 23:50:00", "ERROR_0008: Peso abaixo do permitido");
+        caixa(3, "2026-03-11 00:30:00", 2, 5.0, 5.2, {}, 1);
+        registro(7, "2026-03-11 01:15:00", "ERROR_9992: Erro na impressão da etiqueta testeira");
+        registro(7, "2026-03-11 02:00:00", "ERROR_0020: Caixa selecionada para amostra.");
+        registro(7, "2026-03-11 03:00:00",
+                 "A conexão com o banco de dados caiu durante uma gravação: x");
+        caixa(4, "2026-03-11 05:59:59", 2, 4.9, 5.0, {}, 1);
+        registro(7, "2026-03-11 06:00:00", "ERROR_0005: Caixa já utilizada"); // next day's
+        registro(7, "2026-03-10 21:59:59", "ERROR_0004: Caixa não existe");   // second shift's
+        registro(8, "2026-03-10 23:00:00", "ERROR_0003: Peso fora do range"); // another line
+        registro({}, "2026-03-11 04:00:00", "ERROR_0006: Código sem ordem de produção");
+    }
+
+    void registro(const QVariant& linha, const char* quando, const char* mensagem,
+                  const QVariant& loteEntrada = {}, const QVariant& etiquetaImpressa = {}) {
+        test::executa(
+            QStringLiteral("insert into zenta_pcp.producao_automatica (id_producao_automatica, "
+                           "id_linha_producao, id_lote_entrada, data_criacao, mensagem_erro, "
+                           "etiqueta_impressa) values (:id, :linha, :le, :quando, :mensagem, "
+                           ":impressa)"),
+            {{QStringLiteral("id"), ++m_id},
+             {QStringLiteral("linha"),
+              linha.isNull() ? QVariant(QMetaType::fromType<int>()) : linha},
+             {QStringLiteral("le"),
+              loteEntrada.isNull() ? QVariant(QMetaType::fromType<int>()) : loteEntrada},
+             {QStringLiteral("quando"),
+              QDateTime::fromString(QString::fromLatin1(quando),
+                                    QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+             {QStringLiteral("mensagem"), QString::fromUtf8(mensagem)},
+             {QStringLiteral("impressa"), etiquetaImpressa.isNull()
+                                              ? QVariant(QMetaType::fromType<int>())
+                                              : etiquetaImpressa}});
+    }
+
+    void caixa(int id, const char* quando, int produto, double peso, const QVariant& pesoPadrao,
+               const QVariant& item, int impressa) {
+        test::executa(
+            QStringLiteral("insert into zenta_pcp.lote_entrada (id_lote_entrada, "
+                           "sequencial_produto, peso, peso_padrao_real, id_item_tabela_pcp) "
+                           "values (:id, :produto, :peso, :padrao, :item)"),
+            {{QStringLiteral("id"), id},
+             {QStringLiteral("produto"), produto},
+             {QStringLiteral("peso"), peso},
+             {QStringLiteral("padrao"),
+              pesoPadrao.isNull() ? QVariant(QMetaType::fromType<double>()) : pesoPadrao},
+             {QStringLiteral("item"),
+              item.isNull() ? QVariant(QMetaType::fromType<int>()) : item}});
+        registro(7, quando, "Gerado Lote Entrada", id, impressa);
+    }
+
+    static FiltroTurno noturno(int linha) {
+        const Turno t = Turnos::doDia(QDate(2026, 3, 10), QTime(0, 0),
+                                      Turnos::leInicios(QStringLiteral("06:00,14:00,22:00")))
+                            .last();
+        return FiltroTurno{linha, t.inicio, t.fim};
+    }
+
+    int m_id = 0;
+};
+
+TEST_P(DadosTurnoTest, NightShiftOfOneLineEqualsTheHandCount) {
+    const DadosTurno d = leDadosTurno(noturno(7));
+
+    // Boxes per hour, 22:00 to 05:00; a failed label is no refusal.
+    ASSERT_EQ(d.horas.size(), 8);
+    const int registradas[] = {2, 0, 1, 0, 0, 0, 0, 1};
+    const int recusadas[] = {0, 2, 0, 0, 1, 1, 0, 0};
+    for (int h = 0; h < 8; ++h) {
+        EXPECT_EQ(d.horas[h].hora, QDateTime(QDate(2026, 3, 10), QTime(22, 0)).addSecs(h * 3600));
+        EXPECT_EQ(d.horas[h].registradas, registradas[h]) << "hour " << h;
+        EXPECT_EQ(d.horas[h].recusadas, recusadas[h]) << "hour " << h;
+    }
+    EXPECT_EQ(d.registradas, 4);
+    EXPECT_EQ(d.recusadas, 4);
+
+    // Refusals by code, most frequent first, ties by code.
+    ASSERT_EQ(d.recusas.size(), 3);
+    EXPECT_EQ(d.recusas[0].codigo, QStringLiteral("ERROR_0008"));
+    EXPECT_EQ(d.recusas[0].quantidade, 2);
+    EXPECT_DOUBLE_EQ(d.recusas[0].parcela, 50);
+    EXPECT_EQ(d.recusas[1].codigo, QStringLiteral("BANCO"));
+    EXPECT_EQ(d.recusas[2].codigo, QStringLiteral("ERROR_0020"));
+    EXPECT_DOUBLE_EQ(d.recusas[2].parcela, 25);
+
+    EXPECT_EQ(d.amostras, 1);
+    EXPECT_EQ(d.etiquetasFalhas, 1);
+    EXPECT_EQ(d.etiquetasNaoImpressas, 1);
+    EXPECT_EQ(d.quedasBanco, 1);
+
+    ASSERT_EQ(d.produtos.size(), 2);
+    const ProdutoTurno& picanha = d.produtos[0];
+    EXPECT_EQ(picanha.codigo, QStringLiteral("101"));
+    EXPECT_EQ(picanha.caixas, 2);
+    EXPECT_NEAR(picanha.pesoKg, 19.75, 1e-9);
+    ASSERT_TRUE(picanha.limiteMinimo && picanha.limiteMaximo);
+    EXPECT_NEAR(*picanha.limiteMinimo, 9, 1e-9);
+    EXPECT_NEAR(*picanha.limiteMaximo, 11, 1e-9);
+    // Ten bins of 0.2 kg from 9 to 11: 9.50 in the third, 10.25 in the seventh.
+    ASSERT_EQ(picanha.histograma.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(picanha.histograma[i].caixas, i == 2 || i == 6 ? 1 : 0) << "bin " << i;
+    EXPECT_NEAR(picanha.histograma[2].de, 9.4, 1e-9);
+    EXPECT_EQ(picanha.caixasPadrao, 0);
+    EXPECT_EQ(picanha.doacaoKg, 0);
+
+    // Standard weight: (5.2 - 5.0) + (5.0 - 4.9) = 0.3 kg over 9.9 kg.
+    const ProdutoTurno& costela = d.produtos[1];
+    EXPECT_EQ(costela.caixasPadrao, 2);
+    EXPECT_NEAR(costela.doacaoKg, 0.3, 1e-9);
+    EXPECT_NEAR(costela.doacaoMediaKg(), 0.15, 1e-9);
+    EXPECT_NEAR(costela.doacaoPercentual(), 100 * 0.3 / 9.9, 1e-9);
+    EXPECT_FALSE(costela.limiteMinimo.has_value());
+    ASSERT_EQ(costela.histograma.size(), 10);
+    EXPECT_EQ(costela.histograma.first().caixas, 1);
+    EXPECT_EQ(costela.histograma.last().caixas, 1);
+}
+
+TEST_P(DadosTurnoTest, EveryLineTakesTheOtherLinesAndRecordsWithoutALine) {
+    const DadosTurno d = leDadosTurno(noturno(0));
+    EXPECT_EQ(d.registradas, 4);
+    EXPECT_EQ(d.recusadas, 6);
+    EXPECT_EQ(d.horas[1].recusadas, 3); // 23:00: two of line 7, one of line 8
+    EXPECT_EQ(d.horas[6].recusadas, 1); // 04:00: the record without a line
+}
+
+TEST_P(DadosTurnoTest, AnEmptyShiftHasItsHoursAndNothingElse) {
+    const QList<Turno> turnos = Turnos::doDia(QDate(2026, 3, 12), QTime(0, 0),
+                                              Turnos::leInicios(QStringLiteral("06:00,14:00")));
+    const DadosTurno d = leDadosTurno(FiltroTurno{7, turnos[0].inicio, turnos[0].fim});
+    EXPECT_EQ(d.horas.size(), 8);
+    EXPECT_EQ(d.registradas + d.recusadas, 0);
+    EXPECT_TRUE(d.recusas.isEmpty());
+    EXPECT_TRUE(d.produtos.isEmpty());
+}
+
+TEST_P(DadosTurnoTest, ShiftReportPdfReadsBackWithTheFigures) {
+    const FiltroTurno f = noturno(7);
+    const DadosTurno d = leDadosTurno(f);
+    const Turno turno{3, f.inicio, f.fim};
+    const report::RelatorioBandas r =
+        relatorioTurno(d, QStringLiteral("Linha Sete"), QDate(2026, 3, 10), turno, QImage(),
+                       QDateTime(QDate(2026, 3, 11), QTime(6, 5)));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("turno.pdf"));
+    ASSERT_TRUE(r.gravaPdf(pdf));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    // pdftotext gives the "fi" ligature of the font as one character.
+    const QString texto =
+        QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0xFB01), QStringLiteral("fi"));
+    const QLocale local;
+    for (const QString& esperado :
+         {QStringLiteral("Relatório do Turno"), QStringLiteral("Linha Sete"),
+          QStringLiteral("10/03/2026 22:00"), QStringLiteral("11/03/2026 06:00"),
+          QStringLiteral("Turno 3"), QStringLiteral("ERROR_0008"), QStringLiteral("ERROR_0020"),
+          QStringLiteral("Banco inacessível"),
+          QStringLiteral("2 · ") + local.toString(50.0, 'f', 1) + QStringLiteral(" %"),
+          QStringLiteral("101 - Picanha"), QStringLiteral("102 - Costela"),
+          local.toString(19.75, 'f', 3), local.toString(0.3, 'f', 3) + QStringLiteral(" kg"),
+          local.toString(0.15, 'f', 3) + QStringLiteral(" kg"),
+          local.toString(100 * 0.3 / 9.9, 'f', 2) + QStringLiteral(" %"),
+          QStringLiteral("Página 1 de"), QStringLiteral("11/03/2026 06:05")})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n"
+                                              << texto.toStdString();
+    // The summary's counts, each on its own line.
+    for (const auto& [rotulo, valor] : {std::pair{"Caixas registradas", 4},
+                                        {"Caixas recusadas", 4},
+                                        {"Amostras separadas", 1},
+                                        {"Etiquetas com falha", 1},
+                                        {"Etiquetas não confirmadas", 1},
+                                        {"Quedas do banco de dados", 1}}) {
+        const QRegularExpression linha(QString::fromUtf8(rotulo) + QStringLiteral("\\s+") +
+                                       QString::number(valor) + QStringLiteral("\\b"));
+        EXPECT_TRUE(texto.contains(linha)) << rotulo;
+    }
+    if (!qEnvironmentVariableIsEmpty("ZENTA_KEEP_SHIFT_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("ZENTA_KEEP_SHIFT_PDF"));
+}
+
+ZENTA_ON_BOTH_ENGINES(DadosTurnoTest);
+
+TEST(MontaHistograma, EdgesGoToTheUpperBinAndTheTopEdgeToTheLast) {
+    const QList<FaixaPeso> f =
+        montaHistograma({{10.0, 1}, {10.5, 2}, {11.0, 3}, {12.0, 4}}, 10, 12, 4);
+    ASSERT_EQ(f.size(), 4);
+    EXPECT_EQ(f[0].caixas, 1);
+    EXPECT_EQ(f[1].caixas, 2);
+    EXPECT_EQ(f[2].caixas, 3);
+    EXPECT_EQ(f[3].caixas, 4);
+    EXPECT_EQ(montaHistograma({{5.0, 7}}, 5, 5, 10).first().caixas, 7);
+}
+
+} // namespace
+} // namespace zenta
