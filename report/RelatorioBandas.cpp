@@ -230,8 +230,8 @@ RelatorioBandas::Paginacao RelatorioBandas::pagina() const {
     // A row taller than a page goes on over the next pages, cut between two lines of text.
     const double entreLinhas = QFontMetricsF(fonteDetalhe()).lineSpacing();
     const auto corte = [&](double de) {
-        const double linhas = std::floor((de + util - kRespiro) / entreLinhas);
-        const double ate = kRespiro + linhas * entreLinhas;
+        const double cabem = std::floor((de + util - kRespiro) / entreLinhas);
+        const double ate = kRespiro + cabem * entreLinhas;
         return ate > de ? ate - de : util;
     };
     p.alturas.reserve(static_cast<size_t>(linhas.size()));
