@@ -143,8 +143,8 @@ report::RelatorioBandas TF_ProcessarContabilizacaoInconsistencia::Relatorio() co
     for (int linha = 0; linha < m_modelo->rowCount(); ++linha) {
         QList<report::Celula> celulas;
         for (int coluna = 0; coluna < 5; ++coluna)
-            celulas.append(report::Celula{{m_modelo->item(linha, coluna)->text()}, {}, 0});
-        celulas.append(report::Celula{{m_descricoesCompletas.value(linha)}, {}, 0});
+            celulas.append(report::Celula{{m_modelo->item(linha, coluna)->text()}, {}, 0, {}, 0});
+        celulas.append(report::Celula{{m_descricoesCompletas.value(linha)}, {}, 0, {}, 0});
         r.linhas.append(celulas);
     }
     r.textoRodape = QStringLiteral("Zenta - Sistemas Corporativos - RB");

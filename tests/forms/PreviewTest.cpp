@@ -19,8 +19,8 @@ report::RelatorioBandas relatorioDeLinhas(int linhas) {
     r.titulo = QStringLiteral("Linhas");
     r.colunas = {{QStringLiteral("N"), 20, Qt::AlignRight}, {QStringLiteral("Texto"), 0}};
     for (int i = 1; i <= linhas; ++i)
-        r.linhas.append({report::Celula{{QString::number(i)}, {}, 0},
-                         report::Celula{{QStringLiteral("linha %1").arg(i)}, {}, 0}});
+        r.linhas.append({report::Celula{{QString::number(i)}, {}, 0, {}, 0},
+                         report::Celula{{QStringLiteral("linha %1").arg(i)}, {}, 0, {}, 0}});
     r.formatoPagina = QStringLiteral("Página %1 de %2");
     return r;
 }

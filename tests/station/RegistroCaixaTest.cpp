@@ -865,7 +865,7 @@ TEST_P(RegistroCompleto, AReprocessedBoxWithoutItsLayoutIsALabelFailure) {
               QString());
     TThreadLeitura& t = thread();
     t.Operacao = QStringLiteral("RP");
-    EXPECT_FALSE(GeraEtiqueta(t, 1, QStringLiteral("00000001")));
+    EXPECT_EQ(GeraEtiqueta(t, 1, QStringLiteral("00000001")), labels::EstadoEtiqueta::Falhou);
     EXPECT_EQ(t.vERRO, textoErro(Erro::E9992));
     EXPECT_TRUE(t.complementoErro.contains(QLatin1String("id_layout_exp_reprocesso")))
         << t.complementoErro.toStdString();
