@@ -11,6 +11,9 @@ ON CONFLICT DO NOTHING;
 -- A packing line, as the others (the boxes' origin follows from it).
 UPDATE zenta_pcp.linha_producao SET tipo_processo = 'D'
  WHERE tipo_processo IS NULL AND id_linha_producao = 4;
+-- Its factory code, which the company's box numbers carry, as for the other lines.
+UPDATE zenta_pcp.linha_producao SET codigo_fabrica = 4
+ WHERE codigo_fabrica IS NULL AND id_linha_producao = 4;
 
 INSERT INTO zenta_pcp.processo (id_processo, descricao, pesagem_entrada, pesagem_saida)
 VALUES (4, 'Embalagem - Linha Asuan', 'M', 'M')
