@@ -233,12 +233,13 @@ thread_local ThreadConnection threadConnection;
 
 // A QThread's connection (a pooled thread's too) is closed as the thread finishes, before
 // anyone waiting for it goes on: left to the end of the thread's storage, it could still be
-// closing while the process exits and the database driver is being unloaded.
+// closing while the process exits and the database driver is being unloaded. Threads Qt did
+// not start (no event dispatcher) never emit finished, and a connection to them would leak.
 void closeAtThreadEnd() {
     thread_local bool connected = false;
     QThread* thread = QThread::currentThread();
     const QCoreApplication* app = QCoreApplication::instance();
-    if (connected || !thread || (app && thread == app->thread()))
+    if (connected || !thread || (app && thread == app->thread()) || !thread->eventDispatcher())
         return;
     connected = true;
     QObject::connect(
