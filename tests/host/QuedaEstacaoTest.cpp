@@ -397,7 +397,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
         if (marca.toInt() == 0) {
             naoImpressas << c;
         } else {
-            EXPECT_EQ(marca.toInt(), 1) << "box " << c.toStdString();
+            // The demo's text labels go to a network printer that cannot confirm them (2).
+            EXPECT_TRUE(marca.toInt() == 1 || marca.toInt() == 2) << "box " << c.toStdString();
         }
         if (!impressas.contains(c)) {
             EXPECT_EQ(marca.toInt(), 0) << "box " << c.toStdString() << " has no label";
