@@ -362,6 +362,8 @@ TEST_P(Registro, OnlyAConfirmedLabelIsPrintedAndEveryFailureIsError9992) {
     QStringList mensagens;
     QObject::connect(estacao.get(), &EstacaoProducao::mensagemPadrao,
                      [&](const QString& m, int, bool) { mensagens.append(m); });
+    // More boxes than the fixture's item asks for: none of them may close it.
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QUANTIDADE_PRODUZIR = 1000"));
     int pre = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
