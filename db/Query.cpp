@@ -33,7 +33,11 @@ QVariant toEngine(const QVariant& v) {
 }
 
 DbError statementError(const QSqlQuery& q, const QString& text) {
-    return DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), text));
+    // The server's first line for the operator; its context lines quote the statement.
+    const QSqlError e = q.lastError();
+    const QString first = e.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
+    return DbError::withText(first.isEmpty() ? e.text() : first,
+                             e.text() + QLatin1Char('\n') + text);
 }
 
 // Connections of this thread inside a Transaction: a statement there that loses the
@@ -114,7 +118,7 @@ void Query::run(bool select) {
     const QList<TranslatedStatement> statements =
         StatementCache::of(m_db).translated(text(), engine, m_params);
     if (select && statements.size() != 1)
-        throw DbError(QStringLiteral("A consulta deve ser uma única instrução SELECT.\n") + text());
+        throw DbError(QStringLiteral("A consulta deve ser uma única instrução SELECT."), text());
 
     int done = 0;
     try {
@@ -176,8 +180,9 @@ void Query::runStatements(const QList<TranslatedStatement>& statements, int& don
             for (qsizetype i = 0; ok && i < st.parameterNames.size(); ++i) {
                 const auto it = m_params.constFind(st.parameterNames[i]);
                 if (it == m_params.constEnd())
-                    throw DbError(QStringLiteral("Parâmetro :%1 sem valor.\n%2")
-                                      .arg(st.parameterNames[i], st.text));
+                    throw DbError(
+                        QStringLiteral("Parâmetro :%1 sem valor.").arg(st.parameterNames[i]),
+                        st.text);
                 m_query.bindValue(static_cast<int>(i), toEngine(*it));
             }
             ok = ok && m_query.exec();

@@ -185,7 +185,8 @@ bool TGeraEtiquetaTesteira::imprimeLayoutNovo(double id, const QString& sqlLayou
             naoConfirmada = true;
         return true;
     } catch (const std::exception& e) {
-        mensagem(QString::fromUtf8(e.what()), 20);
+        qCWarning(lcLabels).noquote() << "ZPL label failed:" << e.what();
+        mensagem(db::operatorText(e), 20);
         return false;
     }
 }

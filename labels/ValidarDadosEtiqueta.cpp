@@ -3,6 +3,7 @@
 #include "EtiquetaZPL.h"
 #include "PecasRastreaveis.h"
 #include "RastreioOrigem.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 
 #include <QLocale>
@@ -232,7 +233,8 @@ void ValidacaoEtiqueta::situacaoDoItem() {
         situacao = q.value(QStringLiteral("situacao")).toString();
         produzida = q.value(QStringLiteral("quantidade_produzida")).toDouble();
     } catch (const std::exception& ex) {
-        falha(QString::fromUtf8(ex.what()), 12);
+        qCWarning(lcLabels).noquote() << "item state not read:" << ex.what();
+        falha(db::operatorText(ex), 12);
         return;
     }
     if (situacao == QLatin1String("P"))

@@ -42,6 +42,20 @@ QVariant validadeDosDetalhes(const Registro& d) {
         caixa::dia(base).addDays(static_cast<qint64>(std::floor(numero(d, "DIAS_VALIDADE")))));
 }
 
+// Whether the order holds a closed item of the product: the order search only lists orders
+// with an open one, so between the two statements it has just been closed.
+bool itemConcluidoNaOrdem(double idTabela, const QString& codigoProduto) {
+    db::Query q;
+    q.add(QStringLiteral("select /*PRG #8214*/ count(*) from zenta_pcp.item_tabela_pcp i "
+                         "join zenta_ven.produto p on p.sequencial_produto = i.sequencial_produto "
+                         "where i.id_tabela_pcp = :id_tabela_pcp and p.codigo_produto = "
+                         ":codigo_produto and i.situacao = 'C'"));
+    q.bind(QStringLiteral("id_tabela_pcp"), idTabela);
+    q.bind(QStringLiteral("codigo_produto"), caixa::numeroDaCaixa(codigoProduto, "produto"));
+    q.open();
+    return q.value(0).toInt() > 0;
+}
+
 } // namespace
 
 QDate TThreadLeitura::dataProducaoBusca(const QString& horaInicioDia, const QString& horaTransacao,
@@ -120,6 +134,11 @@ void TThreadLeitura::CarregaDetalhesProduto(const QString& codigoProduto) {
     // without the item that limits it and counts it.
     if (!item.isNull())
         detalhesProduto = caixa::primeiraLinha(d);
+    else if (itemConcluidoNaOrdem(idTabela, codigoProduto)) {
+        // Another station closed the item after this box's orders were listed.
+        erro(Erro::E0016);
+        return;
+    }
     detalhesProdutoAberto = true;
     if (!detalhesProduto.isEmpty())
         detalhesProduto.insert(QStringLiteral("DATA_VALIDADE"),

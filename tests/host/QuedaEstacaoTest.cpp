@@ -217,6 +217,25 @@ protected:
         return QString::fromUtf8(esteira.readAll());
     }
 
+    // What the station logs said just before `texto`, in every run: why a box failed.
+    QString linhasAntesDe(const QString& texto) const {
+        QStringList trechos;
+        const QDir dir(m_dir.path());
+        for (const QString& nome : dir.entryList({QStringLiteral("estacao-*.log")}, QDir::Files)) {
+            QFile f(dir.filePath(nome));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            for (qsizetype i = 0; i < linhas.size(); ++i) {
+                if (linhas[i].contains(texto))
+                    trechos << nome + QStringLiteral(":\n") +
+                                   linhas.mid(std::max<qsizetype>(0, i - 12), 13)
+                                       .join(QLatin1Char('\n'));
+            }
+        }
+        return trechos.join(QStringLiteral("\n---\n"));
+    }
+
     QTemporaryDir m_dir;
     QProcess m_impressora;
     QProcess m_esteira;
@@ -307,7 +326,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
                                   << transcricao.toStdString();
         for (const QString& uma : r) {
             EXPECT_TRUE(uma == kOk || uma.startsWith(kJaRegistrada))
-                << caixa.toStdString() << ": " << uma.toStdString();
+                << caixa.toStdString() << ": " << uma.toStdString() << "\n"
+                << linhasAntesDe(QStringLiteral("ERROR_9992")).toStdString();
             reenviadasJaRegistradas += uma.startsWith(kJaRegistrada) ? 1 : 0;
         }
     }

@@ -255,6 +255,20 @@ TEST_P(Etiquetas, AMissingLayoutEndsTheRunWithItsMessage) {
               QStringList{QStringLiteral("Verifique a existência do Layout Informado(404)!")});
 }
 
+// The operator reads why the layout's statement failed; its text goes to the log only.
+TEST_P(Etiquetas, ALayoutWhoseStatementFailsTellsTheOperatorWithoutTheStatement) {
+    layoutZpl(12, QStringLiteral("select numero_caixa from zenta_ven.tabela_inexistente"),
+              QStringLiteral("^XA^FD<<NUMERO_CAIXA>>^FS^XZ"));
+    TEtiqueta e = pedido(QStringLiteral("A"));
+    e.idLayoutImpressao = 12;
+    const auto p = roda(e);
+    EXPECT_EQ(p->impressas(), 0);
+    ASSERT_EQ(janela.mensagens.size(), 1);
+    EXPECT_FALSE(janela.mensagens[0].isEmpty());
+    EXPECT_FALSE(janela.mensagens[0].contains(QStringLiteral("select"), Qt::CaseInsensitive))
+        << janela.mensagens[0].toStdString();
+}
+
 TEST_P(Etiquetas, ARefusingPrinterLeavesTheLabelUnprintedWithTheMessage) {
     ImpressoraSimulada desligada(kSim, {QStringLiteral("--refuse")});
     TEtiqueta e = pedido(QStringLiteral("A"));

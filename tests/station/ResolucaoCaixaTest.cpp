@@ -5,6 +5,8 @@
 #include "station/caixa/TextosErro.h"
 
 #include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryFile>
 
 using namespace zenta;
@@ -257,6 +259,27 @@ TEST_P(OrdemDaCaixa, OrdersOfEqualPriorityResolveTheOrderWithItsItemOnBothEngine
         EXPECT_EQ(thread().peca_maxima, 10); // the item's limits apply
         EXPECT_FALSE(thread().data_producao.isNull());
     }
+}
+
+// Another station closes the box's item between this station's listing of the candidate
+// orders and its reading of the order: the box is refused as the item's, not a fault.
+TEST_P(OrdemDaCaixa, AnItemClosedWhileTheBoxIsResolvedGives0016) {
+    QSqlQuery q(database());
+    const bool criado =
+        engine() == db::Engine::SQLite
+            ? q.exec(QStringLiteral(
+                  "CREATE TEMP TRIGGER fecha_item AFTER INSERT ON "
+                  "zenta.clausula_in_dados BEGIN UPDATE item_tabela_pcp SET situacao = "
+                  "'C' WHERE id_item_tabela_pcp = 5001; END"))
+            : q.exec(QStringLiteral(
+                  "CREATE FUNCTION zenta.fecha_item() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                  "BEGIN UPDATE zenta_pcp.item_tabela_pcp SET situacao = 'C' WHERE "
+                  "id_item_tabela_pcp = 5001; RETURN NULL; END $$")) &&
+                  q.exec(QStringLiteral(
+                      "CREATE TRIGGER fecha_item AFTER INSERT ON "
+                      "zenta.clausula_in_dados EXECUTE FUNCTION zenta.fecha_item()"));
+    ASSERT_TRUE(criado) << q.lastError().text().toStdString();
+    EXPECT_EQ(processa(caixaDe("100101", "4711", "003", "12340")), textoErro(Erro::E0016));
 }
 
 TEST_P(OrdemDaCaixa, TheCandidateOrdersTravelAsKey9) {
