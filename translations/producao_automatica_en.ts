@@ -686,6 +686,10 @@
         <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
         <translation>This station&apos;s printer resolution is %1 (not 1, 2 or 3): ZPL labels will not be printed.</translation>
     </message>
+    <message>
+        <source>Caixas com etiqueta não confirmada pela impressora nas últimas 24 horas (%1), conferir: %2</source>
+        <translation>Boxes whose label the printer did not confirm in the last 24 hours (%1), check: %2</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>

@@ -686,6 +686,10 @@
         <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
         <translation>La resolución de impresora de esta estación es %1 (no 1, 2 o 3): las etiquetas ZPL no se imprimirán.</translation>
     </message>
+    <message>
+        <source>Caixas com etiqueta não confirmada pela impressora nas últimas 24 horas (%1), conferir: %2</source>
+        <translation>Cajas con etiqueta no confirmada por la impresora en las últimas 24 horas (%1), verificar: %2</translation>
+    </message>
 </context>
 <context>
     <name>zenta::VisualizadorRelatorio</name>
