@@ -543,6 +543,10 @@
         <source>Painel do Turno (F9)</source>
         <translation>Shift Panel (F9)</translation>
     </message>
+    <message>
+        <source>Caixas sem etiqueta (F7)</source>
+        <translation>Boxes without a label (F7)</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -685,6 +689,10 @@
     <message>
         <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
         <translation>This station&apos;s printer resolution is %1 (not 1, 2 or 3): ZPL labels will not be printed.</translation>
+    </message>
+    <message>
+        <source>Caixas com etiqueta não confirmada pela impressora nas últimas 24 horas (%1), conferir: %2</source>
+        <translation>Boxes whose label the printer did not confirm in the last 24 hours (%1), check: %2</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1100,73 @@
     <message>
         <source>Banco de dados inacessível - nova tentativa em instantes...</source>
         <translation>Database unreachable - retrying shortly...</translation>
+    </message>
+</context>
+<context>
+    <name>zenta::TF_CaixasSemEtiqueta</name>
+    <message>
+        <source>Caixas sem etiqueta</source>
+        <translation>Boxes without a label</translation>
+    </message>
+    <message>
+        <source>Registrada em</source>
+        <translation>Registered at</translation>
+    </message>
+    <message>
+        <source>Caixa</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>Pré-etiqueta</source>
+        <translation>Pre-label</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Reimprimir etiquetas (F6)</source>
+        <translation>Reprint labels (F6)</translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
+        <translation>Could not list the boxes without a printed label: </translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa sem etiqueta nas últimas 24 horas.</source>
+        <translation>No box without a label in the last 24 hours.</translation>
+    </message>
+    <message>
+        <source>Caixas registradas nas últimas 24 horas com etiqueta não impressa ou não confirmada: %1. Selecione as caixas e reimprima as etiquetas.</source>
+        <translation>Boxes registered in the last 24 hours with a label not printed or not confirmed: %1. Select the boxes and reprint their labels.</translation>
+    </message>
+    <message>
+        <source>Caixa %1: etiqueta enviada, sem confirmação da impressora.</source>
+        <translation>Box %1: label sent, not confirmed by the printer.</translation>
+    </message>
+    <message>
+        <source>a impressora não imprimiu a etiqueta.</source>
+        <translation>the printer did not print the label.</translation>
+    </message>
+    <message>
+        <source>Caixa %1: etiqueta não impressa - %2</source>
+        <translation>Box %1: label not printed - %2</translation>
+    </message>
+    <message>
+        <source>Selecione as caixas cujas etiquetas serão reimpressas.</source>
+        <translation>Select the boxes whose labels are to be reprinted.</translation>
     </message>
 </context>
 </TS>

@@ -543,6 +543,10 @@
         <source>Painel do Turno (F9)</source>
         <translation>Panel del Turno (F9)</translation>
     </message>
+    <message>
+        <source>Caixas sem etiqueta (F7)</source>
+        <translation>Cajas sin etiqueta (F7)</translation>
+    </message>
 </context>
 <context>
     <name>zenta::TF_Single_Form5</name>
@@ -685,6 +689,10 @@
     <message>
         <source>A resolução de impressora desta estação é %1 (não 1, 2 ou 3): as etiquetas ZPL não serão impressas.</source>
         <translation>La resolución de impresora de esta estación es %1 (no 1, 2 o 3): las etiquetas ZPL no se imprimirán.</translation>
+    </message>
+    <message>
+        <source>Caixas com etiqueta não confirmada pela impressora nas últimas 24 horas (%1), conferir: %2</source>
+        <translation>Cajas con etiqueta no confirmada por la impresora en las últimas 24 horas (%1), verificar: %2</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1100,73 @@
     <message>
         <source>Banco de dados inacessível - nova tentativa em instantes...</source>
         <translation>Base de datos inaccesible - nuevo intento en unos instantes...</translation>
+    </message>
+</context>
+<context>
+    <name>zenta::TF_CaixasSemEtiqueta</name>
+    <message>
+        <source>Caixas sem etiqueta</source>
+        <translation>Cajas sin etiqueta</translation>
+    </message>
+    <message>
+        <source>Registrada em</source>
+        <translation>Registrada el</translation>
+    </message>
+    <message>
+        <source>Caixa</source>
+        <translation>Caja</translation>
+    </message>
+    <message>
+        <source>Pré-etiqueta</source>
+        <translation>Pre-etiqueta</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Reimprimir etiquetas (F6)</source>
+        <translation>Reimprimir etiquetas (F6)</translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Não foi possível listar as caixas sem etiqueta impressa: </source>
+        <translation>No fue posible listar las cajas sin etiqueta impresa: </translation>
+    </message>
+    <message>
+        <source>Nenhuma caixa sem etiqueta nas últimas 24 horas.</source>
+        <translation>Ninguna caja sin etiqueta en las últimas 24 horas.</translation>
+    </message>
+    <message>
+        <source>Caixas registradas nas últimas 24 horas com etiqueta não impressa ou não confirmada: %1. Selecione as caixas e reimprima as etiquetas.</source>
+        <translation>Cajas registradas en las últimas 24 horas con etiqueta no impresa o no confirmada: %1. Seleccione las cajas y reimprima las etiquetas.</translation>
+    </message>
+    <message>
+        <source>Caixa %1: etiqueta enviada, sem confirmação da impressora.</source>
+        <translation>Caja %1: etiqueta enviada, sin confirmación de la impresora.</translation>
+    </message>
+    <message>
+        <source>a impressora não imprimiu a etiqueta.</source>
+        <translation>la impresora no imprimió la etiqueta.</translation>
+    </message>
+    <message>
+        <source>Caixa %1: etiqueta não impressa - %2</source>
+        <translation>Caja %1: etiqueta no impresa - %2</translation>
+    </message>
+    <message>
+        <source>Selecione as caixas cujas etiquetas serão reimpressas.</source>
+        <translation>Seleccione las cajas cuyas etiquetas serán reimpresas.</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "RegistroCaixa.h"
 
+#include "CaixasSemEtiqueta.h"
 #include "EtiquetasEstacao.h"
 #include "PassosCaixa.h"
 #include "TextosErro.h"
@@ -162,20 +163,6 @@ bool itemFechado(TThreadLeitura& t) {
     return true;
 }
 
-// The lines whose boxes a station started on `idLinha` registers: that line, or on "TODAS"
-// (line 0) every line the window lists.
-QList<int> linhasDaEstacao(const TThreadLeitura& t, int idLinha) {
-    if (idLinha != 0)
-        return {idLinha};
-    QList<int> ids;
-    for (const Registro& l : t.estacao()->linhas()) {
-        const int id = l.value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
-        if (id != 0)
-            ids.append(id);
-    }
-    return ids;
-}
-
 // Inserts the stock entry of the box, as the window's Q_InsereLoteEntrada writes it.
 void insereLoteEntrada(TThreadLeitura& t, double idLoteEntrada, const QString& numeroCaixa) {
     db::Query q;
@@ -215,6 +202,21 @@ void insereLoteEntrada(TThreadLeitura& t, double idLoteEntrada, const QString& n
     q.bind(QStringLiteral("peso_padrao_real"), t.vPesoPadraoReal);
     q.bind(QStringLiteral("id_processo"), t.vIdProcesso);
     q.exec();
+}
+
+// The log line `aviso` (count, then names) of `caixas`; nothing when there are none.
+void avisaCaixas(TThreadLeitura& t, const QList<CaixaSemEtiqueta>& caixas, const QString& aviso) {
+    // A day of unprinted labels is a printer down for a day: the line names the first ones.
+    constexpr qsizetype kListadas = 50;
+    if (caixas.isEmpty())
+        return;
+    QStringList nomes;
+    for (qsizetype i = 0; i < caixas.size() && i < kListadas; ++i)
+        nomes << TThreadLeitura::tr("caixa %1 (pré-etiqueta %2)")
+                     .arg(caixas[i].numeroCaixa, QString::number(caixas[i].preEtiqueta));
+    if (caixas.size() > kListadas)
+        nomes << TThreadLeitura::tr("e mais %1").arg(caixas.size() - kListadas);
+    t.Monitoragem(aviso.arg(caixas.size()).arg(nomes.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -334,43 +336,19 @@ bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta) {
 }
 
 void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha) {
-    // A day of unprinted labels is a printer down for a day: the line names the first ones.
-    constexpr int kListadas = 50;
     try {
-        const QList<int> ids = linhasDaEstacao(t, idLinha);
-        if (ids.isEmpty())
-            return;
-        QStringList marcadores;
-        for (qsizetype i = 0; i < ids.size(); ++i)
-            marcadores << QStringLiteral(":l%1").arg(i);
-        db::Query q;
-        q.add(QStringLiteral(
-                  "select /*PRG #8214*/ le.numero_caixa, pa.id_pre_etiqueta from "
-                  "zenta_pcp.producao_automatica pa left join zenta_pcp.lote_entrada le on "
-                  "le.id_lote_entrada = pa.id_lote_entrada where pa.id_linha_producao in (%1) "
-                  "and pa.etiqueta_impressa = 0 and pa.data_criacao >= :desde "
-                  "order by pa.data_criacao")
-                  .arg(marcadores.join(QStringLiteral(", "))));
-        for (qsizetype i = 0; i < ids.size(); ++i)
-            q.bind(QStringLiteral("l%1").arg(i), ids[i]);
-        q.bind(QStringLiteral("desde"), DataHoraServidor().addDays(-1));
-        q.open();
-        QStringList caixas;
-        int total = 0;
-        for (; !q.eof(); q.next()) {
-            if (++total <= kListadas)
-                caixas << TThreadLeitura::tr("caixa %1 (pré-etiqueta %2)")
-                              .arg(q.value(0).toString().trimmed(),
-                                   QString::number(q.value(1).toDouble(), 'f', 0));
-        }
-        if (total == 0)
-            return;
-        if (total > kListadas)
-            caixas << TThreadLeitura::tr("e mais %1").arg(total - kListadas);
-        t.Monitoragem(TThreadLeitura::tr("Caixas registradas sem etiqueta impressa nas últimas "
-                                         "24 horas (%1): %2")
-                          .arg(total)
-                          .arg(caixas.join(QStringLiteral(", "))));
+        QList<CaixaSemEtiqueta> falhas;
+        QList<CaixaSemEtiqueta> naoConfirmadas;
+        for (const CaixaSemEtiqueta& c : CaixasSemEtiqueta(LinhasDaEstacao(*t.estacao(), idLinha)))
+            (c.estado == labels::EstadoEtiqueta::NaoConfirmada ? naoConfirmadas : falhas).append(c);
+        avisaCaixas(t, falhas,
+                    TThreadLeitura::tr("Caixas registradas sem etiqueta impressa nas últimas "
+                                       "24 horas (%1): %2"));
+        // The printer took these labels without saying whether they came out: the operator
+        // checks the boxes.
+        avisaCaixas(t, naoConfirmadas,
+                    TThreadLeitura::tr("Caixas com etiqueta não confirmada pela impressora nas "
+                                       "últimas 24 horas (%1), conferir: %2"));
     } catch (...) {
         const QString texto =
             TThreadLeitura::tr("Não foi possível listar as caixas sem etiqueta impressa: ") +

@@ -26,8 +26,8 @@ void RecusaCaixaSemNumero(TThreadLeitura& t);
 // printed, the operator log and the error record say so (the reply stays ERROR_0005).
 bool RecusaCaixaRegistrada(TThreadLeitura& t, double idPreEtiqueta);
 // Lists in the operator log the boxes of line `idLinha` (on "TODAS", line 0: of every line
-// the station lists) registered in the last 24 hours whose label never printed. A failure to
-// read them is logged too.
+// the station lists) registered in the last 24 hours whose label never printed, and in a line
+// of their own those whose label went out unconfirmed. A failure to read them is logged too.
 void AvisaCaixasSemEtiqueta(TThreadLeitura& t, int idLinha);
 
 // Says in the operator log when the station's printer resolution is not 1 to 3: its ZPL

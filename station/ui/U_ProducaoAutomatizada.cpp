@@ -1,5 +1,6 @@
 #include "U_ProducaoAutomatizada.h"
 
+#include "F_CaixasSemEtiqueta.h"
 #include "F_PainelTurno.h"
 #include "FaixaTempos.h"
 
@@ -111,6 +112,10 @@ TF_ProducaoAutomatizada::TF_ProducaoAutomatizada(QWidget* parent)
     };
     connect(btnPainelTurno, &QToolButton::clicked, this, abrePainel);
     connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this, abrePainel);
+    btnCaixasSemEtiqueta = new QToolButton(this);
+    btnCaixasSemEtiqueta->setObjectName(QStringLiteral("btnCaixasSemEtiqueta"));
+    btnCaixasSemEtiqueta->setDefaultAction(actCaixasSemEtiqueta);
+    topo->addWidget(btnCaixasSemEtiqueta, 0, Qt::AlignBottom);
     topo->addWidget(pnInicio);
 
     auto* layout = new QVBoxLayout(this);
@@ -247,6 +252,12 @@ void TF_ProducaoAutomatizada::criaGrade() {
     actReimprimir->setShortcut(QKeySequence(Qt::Key_F6));
     actReimprimir->setShortcutContext(Qt::WindowShortcut);
     cxGrid1->addAction(actReimprimir);
+    actCaixasSemEtiqueta = new QAction(cxGrid1);
+    actCaixasSemEtiqueta->setObjectName(QStringLiteral("actCaixasSemEtiqueta"));
+    actCaixasSemEtiqueta->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    actCaixasSemEtiqueta->setShortcut(QKeySequence(Qt::Key_F7));
+    actCaixasSemEtiqueta->setShortcutContext(Qt::WindowShortcut);
+    cxGrid1->addAction(actCaixasSemEtiqueta);
     cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     cxGrid1->horizontalHeader()->setSectionsMovable(false);
     cxGrid1->horizontalHeader()->setHighlightSections(false);
@@ -334,6 +345,8 @@ void TF_ProducaoAutomatizada::ligaEstacao() {
             &TF_ProducaoAutomatizada::btnTabelaErrosClick);
     connect(actReimprimir, &QAction::triggered, this,
             &TF_ProducaoAutomatizada::reimprimeSelecionada);
+    connect(actCaixasSemEtiqueta, &QAction::triggered, this,
+            [this] { guarded([this] { TF_CaixasSemEtiqueta::abre(m_estacao, this); }); });
     connect(cbReiniciaThread, &QCheckBox::toggled, this,
             [this](bool marcado) { m_estacao->setReiniciaAutomaticamente(marcado); });
     connect(cbMonitorar, &QCheckBox::toggled, this, &TF_ProducaoAutomatizada::cbMonitorarClick);
@@ -345,6 +358,7 @@ void TF_ProducaoAutomatizada::retranslate() {
     setWindowTitle(m_estacao->titulo());
     lblLinhaProducao->setText(tr("Linha de Produção"));
     actReimprimir->setText(tr("Reimprimir etiqueta da caixa (F6)"));
+    actCaixasSemEtiqueta->setText(tr("Caixas sem etiqueta (F7)"));
     lblDataProducao->setText(tr("Data de Produção"));
     lblEstacao->setText(tr("Estação de Trabalho"));
     btnatualizar->setToolTip(tr("Atualiza Informações"));

@@ -49,6 +49,10 @@ public:
     QTableView* cxGrid1;
     VisaoEtiqueta* pnEtiqueta; // the label last sent, or the selected row's
     QAction* actReimprimir;    // F6 and the grid's context menu
+    // The boxes of the last 24 hours without a confirmed label, any day's (F7, the grid's
+    // context menu and its button).
+    QAction* actCaixasSemEtiqueta;
+    QToolButton* btnCaixasSemEtiqueta;
     QFrame* pnLegenda;
     QLabel* lblLegendas;
     QFrame* pnERROR_9999;

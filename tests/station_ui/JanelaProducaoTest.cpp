@@ -2,6 +2,7 @@
 #include "plugin/LanguageDispatcher.h"
 #include "station/EstacaoProducao.h"
 #include "station/GradeProducao.h"
+#include "station/ui/F_CaixasSemEtiqueta.h"
 #include "station/ui/U_ProducaoAutomatizada.h"
 
 #include <QAbstractButton>
@@ -17,7 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
@@ -193,6 +196,29 @@ TEST_F(JanelaProducao, ReimpressaoPorF6EPeloMenuDaGrade) {
     EXPECT_EQ(janela.actReimprimir->text(), QStringLiteral("Reimprimir etiqueta da caixa (F6)"));
 }
 
+TEST_F(JanelaProducao, CaixasSemEtiquetaPorF7PeloMenuDaGradeEPeloBotao) {
+    EXPECT_TRUE(janela.cxGrid1->actions().contains(janela.actCaixasSemEtiqueta));
+    EXPECT_EQ(janela.btnCaixasSemEtiqueta->defaultAction(), janela.actCaixasSemEtiqueta);
+    EXPECT_EQ(janela.actCaixasSemEtiqueta->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(janela.actCaixasSemEtiqueta->text(), QStringLiteral("Caixas sem etiqueta (F7)"));
+}
+
+// A key of the window does one thing: F6 reprints, F7 lists the boxes without a label, F9
+// opens the shift panel (F10, start and stop, is caught before any shortcut).
+TEST_F(JanelaProducao, CadaTeclaDaJanelaTemUmaSoFuncao) {
+    QList<QKeySequence> teclas;
+    for (const QAction* a : janela.findChildren<QAction*>())
+        if (!a->shortcut().isEmpty())
+            teclas << a->shortcut();
+    for (const QShortcut* s : janela.findChildren<QShortcut*>())
+        teclas << s->key();
+    for (const QKeySequence& tecla : teclas) {
+        EXPECT_EQ(teclas.count(tecla), 1) << tecla.toString().toStdString();
+        EXPECT_NE(tecla, QKeySequence(Qt::Key_F10));
+    }
+    EXPECT_TRUE(teclas.contains(QKeySequence(Qt::Key_F7)));
+}
+
 TEST_F(JanelaProducao, ProgressoEmVermelhoSomenteQuandoParado) {
     const struct {
         QString texto;
@@ -301,6 +327,36 @@ TEST_F(JanelaProducao, TextosNoIdiomaDoDespachante) {
               QStringLiteral("Automated Production - Scale/Serial Reader Connection"));
     despachante.setActiveLanguage(1);
     test::processaFila();
+}
+
+TEST_F(JanelaProducao, ListaDeCaixasSemEtiquetaNoIdiomaDoDespachante) {
+    const struct {
+        int idioma;
+        const char* acao;
+        const char* titulo;
+        const char* reimprimir;
+        const char* produto;
+    } idiomas[] = {
+        {3, "Boxes without a label (F7)", "Boxes without a label", "Reprint labels (F6)",
+         "Product"},
+        {2, "Cajas sin etiqueta (F7)", "Cajas sin etiqueta", "Reimprimir etiquetas (F6)",
+         "Producto"},
+        {1, "Caixas sem etiqueta (F7)", "Caixas sem etiqueta", "Reimprimir etiquetas (F6)",
+         "Produto"},
+    };
+    // A station without lines lists no box and reads nothing.
+    TF_CaixasSemEtiqueta lista(janela.estacao(), &janela);
+    EXPECT_EQ(lista.grdCaixas->rowCount(), 0);
+    TsiLangDispatcher despachante;
+    for (const auto& i : idiomas) {
+        SCOPED_TRACE(i.idioma);
+        despachante.setActiveLanguage(i.idioma);
+        test::processaFila();
+        EXPECT_EQ(janela.actCaixasSemEtiqueta->text(), QString::fromUtf8(i.acao));
+        EXPECT_EQ(lista.windowTitle(), QString::fromUtf8(i.titulo));
+        EXPECT_EQ(lista.btnReimprimir->text(), QString::fromUtf8(i.reimprimir));
+        EXPECT_EQ(lista.grdCaixas->horizontalHeaderItem(3)->text(), QString::fromUtf8(i.produto));
+    }
 }
 
 } // namespace
