@@ -86,13 +86,16 @@ qint64 preEtiqueta(size_t estacao, int i) {
     return 2000000000 + static_cast<qint64>(estacao) * 100000 + i;
 }
 
-bool esperaPronta(QProcess& p) {
+// The station writes to a file: a pipe nobody reads during the run would fill up and stop it.
+bool esperaPronta(QProcess& p, const QString& arquivo) {
     QString saida;
     const QDeadlineTimer prazo(60000);
     while (!saida.contains(QLatin1String("station ready")) && !prazo.hasExpired() &&
            p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(100);
-        saida += QString::fromUtf8(p.readAll());
+        p.waitForFinished(100);
+        QFile f(arquivo);
+        if (f.open(QIODevice::ReadOnly))
+            saida = QString::fromUtf8(f.readAll());
     }
     if (!saida.contains(QLatin1String("station ready")))
         std::fprintf(stderr, "station did not start:\n%s\n", qPrintable(saida));
@@ -196,6 +199,8 @@ int main(int argc, char** argv) {
 
     QProcess impressora;
     const auto ligaImpressora = [&] {
+        impressora.setStandardOutputFile(dir.filePath(QStringLiteral("impressora.txt")),
+                                         QIODevice::Append);
         impressora.start(bin("zenta-sim-printer"),
                          {QStringLiteral("--port"), QString::number(portaImpressora),
                           QStringLiteral("--dir"), dir.filePath(QStringLiteral("etiquetas"))});
@@ -215,6 +220,7 @@ int main(int argc, char** argv) {
                           dir.filePath(QStringLiteral("estacao%1.ini").arg(e)));
         estacoes[e] = std::make_unique<QProcess>();
         estacoes[e]->setProcessChannelMode(QProcess::MergedChannels);
+        estacoes[e]->setStandardOutputFile(dir.filePath(QStringLiteral("saida%1.txt").arg(e)));
         estacoes[e]->setProcessEnvironment(envEstacao);
         const QString linha = kLinhas[e] == 1
                                   ? QStringLiteral("Linha Torfresma")
@@ -225,8 +231,8 @@ int main(int argc, char** argv) {
              linha, QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("7200"),
              QStringLiteral("--log"), dir.filePath(QStringLiteral("estacao%1.log").arg(e))});
     }
-    for (auto& p : estacoes)
-        if (!esperaPronta(*p))
+    for (size_t e = 0; e < kEstacoes; ++e)
+        if (!esperaPronta(*estacoes[e], dir.filePath(QStringLiteral("saida%1.txt").arg(e))))
             return 1;
 
     // Every box once, and every 25th sent again a few boxes later (a conveyor that lost the
