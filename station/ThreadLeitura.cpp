@@ -111,6 +111,8 @@ void TThreadLeitura::CriaQuerys() {
                              "Q_PreEtiquetaQtdAmostra",
                              "Q_InsereLoteSeparacao",
                              "Q_PreEtiqueta",
+                             "Q_UltimoLotePreEtiqueta",
+                             "Q_UltimaPreEtiquetaLote",
                              "Q_AlteraPreEtiqueta",
                              "Q_BuscaOPAtiva",
                              "Q_Parametros"})

@@ -238,8 +238,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                             " where pe.id_lote_separacao = :id_lote_separacao"
                             " and pe.amostra = 'S'"));
 
-    // Pre-labels in the lots of the production day, newest lot and box first, with the lot's
-    // totals (a lot holds one product, so the totals need only that product's pre-labels).
+    // A pre-label in a lot of the production day, with its lot's totals (a lot holds one
+    // product, so the totals need only that product's pre-labels, and only that lot's).
     // The lot's day, not the box's creation time: a night shift past midnight, or an item
     // produced for another day, finds its lot's boxes as a day shift does.
     c.insert(
@@ -264,7 +264,9 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " max(t2.sequencia_etiqueta) ultima_sequencia,"
             " sum(t2.amostra_automatica) total_amostra_automatica,"
             " round(avg(t2.peso_liquido), 2) media_peso_liquido"
-            " from zenta_pcp.pre_etiqueta t2 where t2.id_lote_separacao is not null"
+            " from zenta_pcp.pre_etiqueta t2 where t2.id_lote_separacao = (select"
+            " p4.id_lote_separacao from zenta_pcp.pre_etiqueta p4 where p4.id_pre_etiqueta ="
+            " :ID_PRE_ETIQUETA)"
             " and (:SEQUENCIAL_PRODUTO = 0 or t2.sequencial_produto = :SEQUENCIAL_PRODUTO)"
             " group by t2.id_lote_separacao) tot on tot.id_lote_separacao = pe.id_lote_separacao"
             " left join zenta_pcp.item_tabela_pcp i on i.id_tabela_pcp = pe.id_tabela_pcp"
@@ -272,11 +274,31 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " left join zenta_ven.ordem_venda ov on ov.id_ordem_venda = i.id_ordem_venda"
             " left join zenta_pec.destino_abate da on da.id_destino_abate = ov.id_destino_abate"
             " left join zenta_ven.produto p on p.sequencial_produto = pe.sequencial_produto"
-            " where (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
-            " and (:ID_PRE_ETIQUETA = 0 or pe.id_pre_etiqueta = :ID_PRE_ETIQUETA)"
+            " where pe.id_pre_etiqueta = :ID_PRE_ETIQUETA"
+            " and (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
             " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP)"
-            " and ls.data_lote = :DATA_PRODUCAO"
-            " order by ls.sequencia_lote desc, pe.sequencia_etiqueta desc"));
+            " and ls.data_lote = :DATA_PRODUCAO"));
+
+    // The last pre-label of an order in the product's lots of a day: the latest lot holding
+    // one, then its highest sequence. Each read stays within one day's lots and one lot, so a
+    // box costs the same at the end of the day as at its start.
+    c.insert(QStringLiteral("Q_UltimoLotePreEtiqueta"),
+             QStringLiteral(
+                 "select /*PRG #8214*/ ls.id_lote_separacao from zenta_pcp.lote_separacao ls"
+                 " where ls.data_lote = :DATA_PRODUCAO"
+                 " and (:SEQUENCIAL_PRODUTO = 0 or ls.sequencial_produto = :SEQUENCIAL_PRODUTO)"
+                 " and exists (select 1 from zenta_pcp.pre_etiqueta pe"
+                 " where pe.id_lote_separacao = ls.id_lote_separacao"
+                 " and (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
+                 " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP))"
+                 " order by ls.sequencia_lote desc"));
+    c.insert(QStringLiteral("Q_UltimaPreEtiquetaLote"),
+             QStringLiteral(
+                 "select /*PRG #8214*/ pe.id_pre_etiqueta from zenta_pcp.pre_etiqueta pe"
+                 " where pe.id_lote_separacao = :ID_LOTE_SEPARACAO"
+                 " and (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
+                 " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP)"
+                 " order by pe.sequencia_etiqueta desc"));
 
     // Orders of the line and day with an item of the product for the destination, whose last
     // lot box has not been weighed, and the weight each still lacks.

@@ -106,7 +106,25 @@ void TThreadLeitura::PassoLoteSeparacao() {
         q.bind(QStringLiteral("id_lote_separacao"), id);
         return caixa::primeiraLinha(q);
     };
+
+    // A pre-label with its lot's totals; with no pre-label given, the order's last one.
     const auto preEtiquetas = [&](double idPre, double idTabela) {
+        if (idPre == 0) {
+            db::Query lote;
+            lote.add(consulta(QStringLiteral("Q_UltimoLotePreEtiqueta")));
+            lote.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
+            lote.bind(QStringLiteral("ID_TABELA_PCP"), idTabela);
+            lote.bind(QStringLiteral("DATA_PRODUCAO"), data);
+            const double idLote = numero(caixa::primeiraLinha(lote), "ID_LOTE_SEPARACAO");
+            if (idLote == 0)
+                return Registro();
+            db::Query ultima;
+            ultima.add(consulta(QStringLiteral("Q_UltimaPreEtiquetaLote")));
+            ultima.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
+            ultima.bind(QStringLiteral("ID_TABELA_PCP"), idTabela);
+            ultima.bind(QStringLiteral("ID_LOTE_SEPARACAO"), idLote);
+            idPre = numero(caixa::primeiraLinha(ultima), "ID_PRE_ETIQUETA");
+        }
         db::Query q;
         q.add(consulta(QStringLiteral("Q_PreEtiqueta")));
         q.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
