@@ -2,6 +2,7 @@
 #include "Espera.h"
 #include "TextosPintados.h"
 #include "db/Query.h"
+#include "plugin/LanguageDispatcher.h"
 #include "station/EstacaoProducao.h"
 #include "station/ui/F_PainelTurno.h"
 #include "station/ui/U_ProducaoAutomatizada.h"
@@ -55,9 +56,9 @@ QString kg(double valor) {
                                          << linhas.join(QLatin1Char('\n')).toStdString();
 }
 
-// The panel over the window of one Torfresma line, on 10 March 2026 cut into three shifts
+// The panel over the window of a Torfresma line, on 10 March 2026 cut into three shifts
 // (06:00, 14:00, 22:00): a box on each side of 22:00, refusals in three shifts, a record of
-// another line and one of the next day that no figure may count.
+// the user's other line and one of the next day that no figure of the day may count.
 class PainelTurnoNaJanela : public DbTest {
 protected:
     void SetUp() override {
@@ -88,9 +89,17 @@ protected:
                     "port_automatizacao) values (:id, 1, 'Linha Torfresma', 1, 'Torfresma', 1, "
                     "0, 7000, '127.0.0.1', :porta)"),
                 {{QStringLiteral("id"), kIdLinha}, {QStringLiteral("porta"), portaLivre()}});
-        executa(QStringLiteral("insert into zenta_pcp.usuario_linha_producao "
-                               "(usuario, id_linha_producao) values (:usuario, :id)"),
-                {{QStringLiteral("usuario"), u}, {QStringLiteral("id"), kIdLinha}});
+        executa(QStringLiteral(
+                    "insert into zenta_pcp.linha_producao (id_linha_producao, codigo_empresa, "
+                    "descricao, ativa, fornecedor_esteira_automat, utiliza_esteira_automatizada, "
+                    "imprime_etiqueta_erro, timeout_pesagem, host_automatizacao, "
+                    "port_automatizacao) values (:id, 1, 'Linha Zeta', 1, 'Torfresma', 1, "
+                    "0, 7000, '127.0.0.1', :porta)"),
+                {{QStringLiteral("id"), kIdLinha + 1}, {QStringLiteral("porta"), portaLivre()}});
+        for (const int linha : {kIdLinha, kIdLinha + 1})
+            executa(QStringLiteral("insert into zenta_pcp.usuario_linha_producao "
+                                   "(usuario, id_linha_producao) values (:usuario, :id)"),
+                    {{QStringLiteral("usuario"), u}, {QStringLiteral("id"), linha}});
         executa(QStringLiteral("insert into zenta_ven.produto (sequencial_produto, "
                                "codigo_produto, descricao) values (1, 101, 'Picanha')"));
         executa(QStringLiteral("insert into zenta_ven.produto (sequencial_produto, "
@@ -112,6 +121,11 @@ protected:
         janela->show();
         test::processaFila();
         janela->cxDateEdit1->setDate(kDia);
+        escolheLinha(QStringLiteral("Linha Torfresma"));
+    }
+
+    void escolheLinha(const QString& descricao) {
+        janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findText(descricao));
     }
 
     void TearDown() override {
@@ -207,9 +221,19 @@ TEST_P(PainelTurnoNaJanela, MostraODiaEOTurnoEscolhidoComOsNumerosContadosAMao) 
     EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0005 | 1 · ") + pct(50)));
     EXPECT_TRUE(mostra(t, QStringLiteral("Doação total | ") + kg(0.3)));
     EXPECT_FALSE(t.join(QLatin1Char('\n')).contains(QStringLiteral("Picanha")));
+
+    // A language switch renames every shift.
+    TsiLangDispatcher despachante;
+    despachante.setActiveLanguage(3);
+    test::processaFila();
+    EXPECT_EQ(painel->cbTurno->itemText(0), QStringLiteral("Whole day (06:00 – 06:00)"));
+    EXPECT_EQ(painel->cbTurno->itemText(2), QStringLiteral("Shift 2 (14:00 – 22:00)"));
+    despachante.setActiveLanguage(1);
+    test::processaFila();
+    EXPECT_EQ(painel->cbTurno->itemText(2), QStringLiteral("Turno 2 (14:00 – 22:00)"));
 }
 
-TEST_P(PainelTurnoNaJanela, AtualizarMostraOsRegistrosNovos) {
+TEST_P(PainelTurnoNaJanela, AtualizarMostraOsRegistrosNovosEAcompanhaADataDaJanela) {
     TF_PainelTurno* painel = abrePainel();
     ASSERT_NE(painel, nullptr);
     painel->cbTurno->setCurrentIndex(2);
@@ -230,6 +254,26 @@ TEST_P(PainelTurnoNaJanela, AtualizarMostraOsRegistrosNovos) {
     EXPECT_TRUE(
         mostra(test::textosPintados(*painel->vista), QStringLiteral("Doação total | ") + kg(0.4)));
     painel->timer().setInterval(60 * 1000);
+
+    // Opened again after the window moved to the next day: that day's shifts and records.
+    janela->cxDateEdit1->setDate(kDia.addDays(1));
+    EXPECT_EQ(abrePainel(), painel);
+    EXPECT_EQ(painel->cbTurno->currentIndex(), 2);
+    EXPECT_EQ(painel->turnoEscolhido().inicio, QDateTime(kDia.addDays(1), QTime(14, 0)));
+    painel->cbTurno->setCurrentIndex(1);
+    t = test::textosPintados(*painel->vista);
+    EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 0")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 1")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0004 | 1 · ") + pct(100)));
+
+    // And after it moved to another line: that line's records under that line's name.
+    janela->cxDateEdit1->setDate(kDia);
+    escolheLinha(QStringLiteral("Linha Zeta"));
+    EXPECT_EQ(abrePainel(), painel);
+    EXPECT_EQ(painel->windowTitle(), QStringLiteral("Painel do Turno - Linha Zeta"));
+    t = test::textosPintados(*painel->vista);
+    EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 0")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0004 | 1 · ") + pct(100)));
 }
 
 ZENTA_ON_BOTH_ENGINES(PainelTurnoNaJanela);
