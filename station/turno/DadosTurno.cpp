@@ -11,48 +11,45 @@ namespace zenta {
 
 namespace {
 
-// The shift's records: the date index reads the range.
+// The shift's records: the date index reads the range (on SQLite it also carries the columns
+// read here). Line 0 takes every line's records and those without a line.
 const char* const kFiltro =
     " where pa.data_criacao >= :inicio and pa.data_criacao < :fim"
-    " and (:id_linha_producao = 0 or nvl(pa.id_linha_producao, 0) = :id_linha_producao)";
+    " and (:id_linha_producao = 0 or pa.id_linha_producao = :id_linha_producao)";
 
-// Every record by hour and kind: registered ("OK"), an error code, an outage or another fault.
-const char* const kPorHoraECodigo =
-    "select /*PRG #8214*/ to_char(pa.data_criacao, 'YYYY-MM-DD HH24') hora, "
-    "case when pa.mensagem_erro = 'Gerado Lote Entrada' then 'OK' "
+// One hour's records by kind: registered ("OK"), an error code, an outage or another fault.
+// Read hour by hour, each over its own stretch of the date index: no record's date is formatted
+// to find its hour, and each grouping stays an hour's size.
+const char* const kHoraPorCodigo =
+    "select /*PRG #8214*/ case when pa.mensagem_erro = 'Gerado Lote Entrada' then 'OK' "
     "when substr(pa.mensagem_erro, 1, 6) = 'ERROR_' then substr(pa.mensagem_erro, 1, 10) "
     "when pa.mensagem_erro like 'A conexão com o banco de dados%' "
     "or pa.mensagem_erro like 'Não foi possível conectar ao banco%' then 'BANCO' "
     "else 'OUTRO' end codigo, count(*) quantidade, "
     "sum(case when pa.etiqueta_impressa = 2 then 1 else 0 end) sem_confirmacao"
     " from zenta_pcp.producao_automatica pa";
-const char* const kAgrupaHoraECodigo = " group by 1, 2";
+const char* const kAgrupaCodigo = " group by 1";
 
-// The registered boxes by product: weights, the items' limits, what standard weight gave away.
-const char* const kPorProduto =
-    "select /*PRG #8214*/ pr.codigo_produto, pr.descricao, count(*) caixas, "
-    "sum(le.peso) peso, min(le.peso) peso_minimo, max(le.peso) peso_maximo, "
-    "min(i.limite_minimo_peso) limite_minimo, max(i.limite_maximo_peso) limite_maximo, "
+// The registered boxes by product, order item and weight to the nearest 10 g: the products'
+// figures and their histograms' input in one pass. Products and items are looked up once per
+// group, not once per box.
+const char* const kPorProdutoEPeso =
+    "select /*PRG #8214*/ pr.codigo_produto, pr.descricao, x.peso_faixa, x.caixas, x.peso, "
+    "x.peso_minimo, x.peso_maximo, i.limite_minimo_peso, i.limite_maximo_peso, "
+    "x.caixas_padrao, x.peso_padrao, x.doacao"
+    " from (select le.sequencial_produto, le.id_item_tabela_pcp, round(le.peso, 2) peso_faixa, "
+    "count(*) caixas, sum(le.peso) peso, min(le.peso) peso_minimo, max(le.peso) peso_maximo, "
     "sum(case when le.peso_padrao_real is not null then 1 else 0 end) caixas_padrao, "
     "sum(case when le.peso_padrao_real is not null then le.peso else 0 end) peso_padrao, "
     "sum(case when le.peso_padrao_real is not null then le.peso_padrao_real - le.peso "
     "else 0 end) doacao"
     " from zenta_pcp.producao_automatica pa"
-    " join zenta_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada"
-    " join zenta_ven.produto pr on pr.sequencial_produto = le.sequencial_produto"
-    " left join zenta_pcp.item_tabela_pcp i on i.id_item_tabela_pcp = le.id_item_tabela_pcp";
+    " join zenta_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada";
 const char* const kSoRegistradas = " and pa.mensagem_erro = 'Gerado Lote Entrada'";
-const char* const kAgrupaProduto = " group by pr.codigo_produto, pr.descricao";
-
-// The registered boxes' weights to the nearest 10 g, counted: the histograms' input.
-const char* const kPesos = "select /*PRG #8214*/ pr.codigo_produto, round(le.peso, 2) peso, "
-                           "count(*) caixas"
-                           " from zenta_pcp.producao_automatica pa"
-                           " join zenta_pcp.lote_entrada le"
-                           " on le.id_lote_entrada = pa.id_lote_entrada"
-                           " join zenta_ven.produto pr"
-                           " on pr.sequencial_produto = le.sequencial_produto";
-const char* const kAgrupaPesos = " group by pr.codigo_produto, round(le.peso, 2)";
+const char* const kAgrupaProdutoEPeso =
+    " group by le.sequencial_produto, le.id_item_tabela_pcp, round(le.peso, 2)) x"
+    " join zenta_ven.produto pr on pr.sequencial_produto = x.sequencial_produto"
+    " left join zenta_pcp.item_tabela_pcp i on i.id_item_tabela_pcp = x.id_item_tabela_pcp";
 
 void vincula(db::Query& q, const FiltroTurno& f) {
     q.bind(QStringLiteral("inicio"), f.inicio);
@@ -70,6 +67,13 @@ std::optional<double> numeroOuNada(const QVariant& v) {
     if (v.isNull())
         return std::nullopt;
     return v.toDouble();
+}
+
+// The smaller (or larger) of two values that may be missing.
+std::optional<double> extremo(std::optional<double> a, std::optional<double> b, bool maior) {
+    if (!a || !b)
+        return a ? a : b;
+    return maior ? std::max(*a, *b) : std::min(*a, *b);
 }
 
 } // namespace
@@ -98,30 +102,23 @@ DadosTurno leDadosTurno(const FiltroTurno& filtro, const QSqlDatabase& conexao) 
     DadosTurno d;
     d.filtro = filtro;
 
-    // Every hour of the shift, boxes or not.
-    QHash<QString, qsizetype> indiceHora;
+    // Every hour of the shift, boxes or not; the first and last only inside the shift.
+    QHash<QString, int> porCodigo;
     for (QDateTime h(filtro.inicio.date(), QTime(filtro.inicio.time().hour(), 0)); h < filtro.fim;
          h = h.addSecs(3600)) {
-        indiceHora.insert(h.toString(QStringLiteral("yyyy-MM-dd HH")), d.horas.size());
-        d.horas.append(CaixasHora{h, 0, 0});
-    }
-
-    QHash<QString, int> porCodigo;
-    {
+        CaixasHora hora{h, 0, 0};
         db::Query q(banco);
-        q.add(QString::fromUtf8(kPorHoraECodigo) + QString::fromUtf8(kFiltro) +
-              QString::fromUtf8(kAgrupaHoraECodigo));
-        vincula(q, filtro);
+        q.add(QString::fromUtf8(kHoraPorCodigo) + QString::fromUtf8(kFiltro) +
+              QString::fromUtf8(kAgrupaCodigo));
+        vincula(q, FiltroTurno{filtro.idLinha, std::max(h, filtro.inicio),
+                               std::min(h.addSecs(3600), filtro.fim)});
         q.open();
         for (; !q.eof(); q.next()) {
-            const QString codigo = q.value(1).toString();
-            const int n = q.value(2).toInt();
-            const qsizetype h = indiceHora.value(q.value(0).toString(), -1);
+            const QString codigo = q.value(0).toString();
+            const int n = q.value(1).toInt();
             if (codigo == QLatin1String("OK")) {
-                d.registradas += n;
-                d.etiquetasNaoImpressas += q.value(3).toInt();
-                if (h >= 0)
-                    d.horas[h].registradas += n;
+                hora.registradas += n;
+                d.etiquetasNaoImpressas += q.value(2).toInt();
                 continue;
             }
             // A failed label belongs to a registered box: not a refusal.
@@ -133,11 +130,12 @@ DadosTurno leDadosTurno(const FiltroTurno& filtro, const QSqlDatabase& conexao) 
                 d.amostras += n;
             if (codigo == QLatin1String("BANCO"))
                 d.quedasBanco += n;
-            d.recusadas += n;
+            hora.recusadas += n;
             porCodigo[codigo] += n;
-            if (h >= 0)
-                d.horas[h].recusadas += n;
         }
+        d.registradas += hora.registradas;
+        d.recusadas += hora.recusadas;
+        d.horas.append(hora);
     }
     for (auto it = porCodigo.begin(); it != porCodigo.end(); ++it)
         d.recusas.append(RecusaCodigo{it.key(), it.value(), 100.0 * it.value() / d.recusadas});
@@ -145,44 +143,53 @@ DadosTurno leDadosTurno(const FiltroTurno& filtro, const QSqlDatabase& conexao) 
         return a.quantidade != b.quantidade ? a.quantidade > b.quantidade : a.codigo < b.codigo;
     });
 
-    QHash<QString, qsizetype> indiceProduto;
+    // A product's rows (one per item and weight) add up to its figures; its weights make its
+    // histogram, which goes by the product code alone.
+    QHash<QString, QList<std::pair<double, int>>> pesos;
     {
+        QHash<std::pair<QString, QString>, qsizetype> indiceProduto;
+        QList<std::optional<double>> minimos, maximos;
         db::Query q(banco);
-        q.add(QString::fromUtf8(kPorProduto) + QString::fromUtf8(kFiltro) +
-              QString::fromUtf8(kSoRegistradas) + QString::fromUtf8(kAgrupaProduto));
+        q.add(QString::fromUtf8(kPorProdutoEPeso) + QString::fromUtf8(kFiltro) +
+              QString::fromUtf8(kSoRegistradas) + QString::fromUtf8(kAgrupaProdutoEPeso));
         vincula(q, filtro);
         q.open();
         for (; !q.eof(); q.next()) {
-            ProdutoTurno p;
-            p.codigo = codigoProduto(q.value(0));
-            p.descricao = q.value(1).toString();
-            p.caixas = q.value(2).toInt();
-            p.pesoKg = q.value(3).toDouble();
-            p.pesoMinimo = q.value(4).toDouble();
-            p.pesoMaximo = q.value(5).toDouble();
-            p.limiteMinimo = numeroOuNada(q.value(6));
-            p.limiteMaximo = numeroOuNada(q.value(7));
-            p.caixasPadrao = q.value(8).toInt();
-            p.pesoPadraoKg = q.value(9).toDouble();
-            p.doacaoKg = q.value(10).toDouble();
-            d.produtos.append(p);
+            const QString codigo = codigoProduto(q.value(0));
+            const QString descricao = q.value(1).toString();
+            const int caixas = q.value(3).toInt();
+            pesos[codigo].append({q.value(2).toDouble(), caixas});
+            qsizetype i = indiceProduto.value({codigo, descricao}, -1);
+            if (i < 0) {
+                i = d.produtos.size();
+                indiceProduto.insert({codigo, descricao}, i);
+                ProdutoTurno novo;
+                novo.codigo = codigo;
+                novo.descricao = descricao;
+                d.produtos.append(novo);
+                minimos.append(std::nullopt);
+                maximos.append(std::nullopt);
+            }
+            ProdutoTurno& p = d.produtos[i];
+            p.caixas += caixas;
+            p.pesoKg += q.value(4).toDouble();
+            minimos[i] = extremo(minimos[i], numeroOuNada(q.value(5)), false);
+            maximos[i] = extremo(maximos[i], numeroOuNada(q.value(6)), true);
+            p.limiteMinimo = extremo(p.limiteMinimo, numeroOuNada(q.value(7)), false);
+            p.limiteMaximo = extremo(p.limiteMaximo, numeroOuNada(q.value(8)), true);
+            p.caixasPadrao += q.value(9).toInt();
+            p.pesoPadraoKg += q.value(10).toDouble();
+            p.doacaoKg += q.value(11).toDouble();
+        }
+        for (qsizetype i = 0; i < d.produtos.size(); ++i) {
+            d.produtos[i].pesoMinimo = minimos[i].value_or(0);
+            d.produtos[i].pesoMaximo = maximos[i].value_or(0);
         }
     }
     std::sort(d.produtos.begin(), d.produtos.end(),
-              [](const ProdutoTurno& a, const ProdutoTurno& b) { return a.codigo < b.codigo; });
-    for (qsizetype i = 0; i < d.produtos.size(); ++i)
-        indiceProduto.insert(d.produtos[i].codigo, i);
-
-    QHash<QString, QList<std::pair<double, int>>> pesos;
-    if (!d.produtos.isEmpty()) {
-        db::Query q(banco);
-        q.add(QString::fromUtf8(kPesos) + QString::fromUtf8(kFiltro) +
-              QString::fromUtf8(kSoRegistradas) + QString::fromUtf8(kAgrupaPesos));
-        vincula(q, filtro);
-        q.open();
-        for (; !q.eof(); q.next())
-            pesos[codigoProduto(q.value(0))].append({q.value(1).toDouble(), q.value(2).toInt()});
-    }
+              [](const ProdutoTurno& a, const ProdutoTurno& b) {
+                  return a.codigo != b.codigo ? a.codigo < b.codigo : a.descricao < b.descricao;
+              });
     for (ProdutoTurno& p : d.produtos) {
         const double de = std::min(p.pesoMinimo, p.limiteMinimo.value_or(p.pesoMinimo));
         const double ate = std::max(p.pesoMaximo, p.limiteMaximo.value_or(p.pesoMaximo));

@@ -1,8 +1,8 @@
 #pragma once
 
-// The figures of a shift, read with a few aggregate statements over the shift's records
-// (`producao_automatica`, by its date index) and their stock entries (by key). Widget-free:
-// the shift panel and the shift report are views over them.
+// The figures of a shift, read with aggregate statements over the shift's records
+// (`producao_automatica`, by its date index, hour by hour) and their stock entries (by key).
+// Widget-free: the shift panel and the shift report are views over them.
 
 #include <QDateTime>
 #include <QList>

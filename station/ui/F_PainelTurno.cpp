@@ -100,7 +100,9 @@ TF_PainelTurno::TF_PainelTurno(EstacaoProducao* estacao, QWidget* parent)
 
 TF_PainelTurno* TF_PainelTurno::abre(EstacaoProducao* estacao, QWidget* janela) {
     auto* painel = janela->findChild<TF_PainelTurno*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!painel)
+    if (painel)
+        painel->atualiza(); // the window's line or date may have changed since
+    else
         painel = new TF_PainelTurno(estacao, janela);
     painel->show();
     painel->raise();
@@ -137,15 +139,33 @@ Turno TF_PainelTurno::turnoEscolhido() const {
     return i >= 1 && i <= m_turnos.size() ? m_turnos[i - 1] : m_diaInteiro;
 }
 
-void TF_PainelTurno::retranslate() {
+void TF_PainelTurno::mostraTitulo() {
     setWindowTitle(tr("Painel do Turno - %1").arg(descricaoLinha()));
+}
+
+void TF_PainelTurno::retranslate() {
+    mostraTitulo();
     btnAtualizar->setText(tr("Atualizar"));
     btnImprimir->setText(tr("Imprimir"));
-    if (cbTurno->count() > 0)
-        cbTurno->setItemText(0, m_diaInteiro.descricao());
+    if (cbTurno->count() != m_turnos.size() + 1)
+        return;
+    cbTurno->setItemText(0, m_diaInteiro.descricao());
+    for (qsizetype i = 0; i < m_turnos.size(); ++i)
+        cbTurno->setItemText(static_cast<int>(i + 1), m_turnos[i].descricao());
 }
 
 void TF_PainelTurno::atualiza() {
+    // The window's date may have moved since the last read: its shifts replace the old day's,
+    // the same shift stays chosen.
+    if (m_estacao->dataProducao() != m_dia) {
+        const int escolhido = cbTurno->currentIndex();
+        carregaTurnos();
+        if (escolhido >= 0 && escolhido < cbTurno->count()) {
+            const QSignalBlocker bloqueio(cbTurno);
+            cbTurno->setCurrentIndex(escolhido);
+        }
+    }
+    mostraTitulo(); // the window's line may have changed too
     const Turno t = turnoEscolhido();
     const int linha = m_estacao->linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
     try {

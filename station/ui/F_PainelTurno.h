@@ -33,14 +33,14 @@ private:
 
 // The shift panel: boxes per hour, refusals by code, weights and giveaway of the station's
 // selected line and date, for one shift or the whole day. Read on demand and every minute
-// while open, on the window's own connection; a database outage is shown, the last figures
-// stay on screen.
+// while open, on the window's own connection, always for the window's current line and date;
+// a database outage is shown, the last figures stay on screen.
 class TF_PainelTurno : public QDialog {
     Q_OBJECT
 public:
     explicit TF_PainelTurno(EstacaoProducao* estacao, QWidget* parent = nullptr);
 
-    // Opens the window's panel, or brings the one already open to the front.
+    // Opens the window's panel, or refreshes the one already open and brings it to the front.
     static TF_PainelTurno* abre(EstacaoProducao* estacao, QWidget* janela);
 
     QComboBox* cbTurno;
@@ -63,6 +63,7 @@ protected:
 private:
     void carregaTurnos();
     void retranslate();
+    void mostraTitulo();
     QString descricaoLinha() const;
 
     EstacaoProducao* m_estacao;

@@ -183,6 +183,8 @@ TEST_P(DadosTurnoTest, NightShiftOfOneLineEqualsTheHandCount) {
     EXPECT_EQ(picanha.codigo, QStringLiteral("101"));
     EXPECT_EQ(picanha.caixas, 2);
     EXPECT_NEAR(picanha.pesoKg, 19.75, 1e-9);
+    EXPECT_NEAR(picanha.pesoMinimo, 9.5, 1e-9);
+    EXPECT_NEAR(picanha.pesoMaximo, 10.25, 1e-9);
     ASSERT_TRUE(picanha.limiteMinimo && picanha.limiteMaximo);
     EXPECT_NEAR(*picanha.limiteMinimo, 9, 1e-9);
     EXPECT_NEAR(*picanha.limiteMaximo, 11, 1e-9);
@@ -196,6 +198,8 @@ TEST_P(DadosTurnoTest, NightShiftOfOneLineEqualsTheHandCount) {
 
     // Standard weight: (5.2 - 5.0) + (5.0 - 4.9) = 0.3 kg over 9.9 kg.
     const ProdutoTurno& costela = d.produtos[1];
+    EXPECT_EQ(costela.caixas, 2);
+    EXPECT_NEAR(costela.pesoKg, 9.9, 1e-9);
     EXPECT_EQ(costela.caixasPadrao, 2);
     EXPECT_NEAR(costela.doacaoKg, 0.3, 1e-9);
     EXPECT_NEAR(costela.doacaoMediaKg(), 0.15, 1e-9);
@@ -212,6 +216,76 @@ TEST_P(DadosTurnoTest, EveryLineTakesTheOtherLinesAndRecordsWithoutALine) {
     EXPECT_EQ(d.recusadas, 6);
     EXPECT_EQ(d.horas[1].recusadas, 3); // 23:00: two of line 7, one of line 8
     EXPECT_EQ(d.horas[6].recusadas, 1); // 04:00: the record without a line
+}
+
+// A product's figures come from its boxes' own weights, whichever 10 g step of the histogram
+// they fall in, and from whichever of its boxes carry an item.
+TEST_P(DadosTurnoTest, ProductFiguresComeFromTheBoxesOwnWeights) {
+    test::executa(QStringLiteral(
+        "insert into zenta_ven.produto (sequencial_produto, codigo_produto, descricao) "
+        "values (3, 103, 'Fraldinha')"));
+    test::executa(
+        QStringLiteral("insert into zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, "
+                       "sequencial_produto, limite_minimo_peso, limite_maximo_peso) "
+                       "values (502, 900, 3, 6.5, 7.5)"));
+    caixa(11, "2026-03-12 22:00:00", 3, 7.004, {}, 502, 1);
+    caixa(12, "2026-03-12 23:59:59", 3, 7.006, {}, {}, 1);
+    caixa(13, "2026-03-13 00:00:00", 3, 7.5, 7.6, {}, 1);
+    const Turno noite = Turnos::doDia(QDate(2026, 3, 12), QTime(0, 0),
+                                      Turnos::leInicios(QStringLiteral("06:00,14:00,22:00")))
+                            .last();
+    const DadosTurno d = leDadosTurno(FiltroTurno{7, noite.inicio, noite.fim});
+
+    EXPECT_EQ(d.horas[0].registradas, 1);
+    EXPECT_EQ(d.horas[1].registradas, 1); // 23:59:59
+    EXPECT_EQ(d.horas[2].registradas, 1); // midnight opens the next day's first hour
+    ASSERT_EQ(d.produtos.size(), 1);
+    const ProdutoTurno& p = d.produtos[0];
+    EXPECT_EQ(p.codigo, QStringLiteral("103"));
+    EXPECT_EQ(p.descricao, QStringLiteral("Fraldinha"));
+    EXPECT_EQ(p.caixas, 3);
+    EXPECT_NEAR(p.pesoKg, 21.51, 1e-9);
+    EXPECT_NEAR(p.pesoMinimo, 7.004, 1e-9);
+    EXPECT_NEAR(p.pesoMaximo, 7.5, 1e-9);
+    ASSERT_TRUE(p.limiteMinimo && p.limiteMaximo);
+    EXPECT_NEAR(*p.limiteMinimo, 6.5, 1e-9);
+    EXPECT_NEAR(*p.limiteMaximo, 7.5, 1e-9);
+    EXPECT_EQ(p.caixasPadrao, 1);
+    EXPECT_NEAR(p.pesoPadraoKg, 7.5, 1e-9);
+    EXPECT_NEAR(p.doacaoKg, 0.1, 1e-9);
+    // Bins of 0.1 kg from 6.5: 7.00 and 7.01 in the sixth, 7.5 on the top edge in the last.
+    ASSERT_EQ(p.histograma.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(p.histograma[i].caixas, i == 5 ? 2 : i == 9 ? 1 : 0) << "bin " << i;
+}
+
+// A shift that starts or ends off the hour has its first and last hours, with only its own
+// part of them.
+TEST_P(DadosTurnoTest, AShiftOffTheHourCountsOnlyItsPartOfTheEdgeHours) {
+    const struct {
+        const char* nome;
+        QTime inicio, fim; // of 11 March
+        QList<int> registradas, recusadas;
+        int falhas;
+    } casos[] = {
+        {"00:30 to 02:30", QTime(0, 30), QTime(2, 30), {1, 0, 0}, {0, 0, 1}, 1},
+        {"00:31 to 02:00", QTime(0, 31), QTime(2, 0), {0, 0}, {0, 0}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QDate dia(2026, 3, 11);
+        const DadosTurno d =
+            leDadosTurno(FiltroTurno{7, QDateTime(dia, c.inicio), QDateTime(dia, c.fim)});
+        QList<int> registradas, recusadas;
+        for (const CaixasHora& h : d.horas) {
+            registradas << h.registradas;
+            recusadas << h.recusadas;
+        }
+        EXPECT_EQ(d.horas.first().hora, QDateTime(dia, QTime(0, 0)));
+        EXPECT_EQ(registradas, c.registradas);
+        EXPECT_EQ(recusadas, c.recusadas);
+        EXPECT_EQ(d.etiquetasFalhas, c.falhas);
+    }
 }
 
 TEST_P(DadosTurnoTest, AnEmptyShiftHasItsHoursAndNothingElse) {
