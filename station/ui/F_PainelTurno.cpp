@@ -1,5 +1,6 @@
 #include "F_PainelTurno.h"
 
+#include "db/Database.h"
 #include "forms/U_Preview.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QThread>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -98,6 +100,15 @@ TF_PainelTurno::TF_PainelTurno(EstacaoProducao* estacao, QWidget* parent)
     atualiza();
 }
 
+TF_PainelTurno::~TF_PainelTurno() {
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait(); // a read under way ends first; nothing of it arrives afterwards
+        delete m_leitor;
+        delete m_thread;
+    }
+}
+
 TF_PainelTurno* TF_PainelTurno::abre(EstacaoProducao* estacao, QWidget* janela) {
     auto* painel = janela->findChild<TF_PainelTurno*>(QString(), Qt::FindDirectChildrenOnly);
     if (painel)
@@ -168,20 +179,70 @@ void TF_PainelTurno::atualiza() {
     mostraTitulo(); // the window's line may have changed too
     const Turno t = turnoEscolhido();
     const int linha = m_estacao->linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
-    try {
-        m_dados = leDadosTurno(FiltroTurno{linha, t.inicio, t.fim});
-        vista->mostra(m_dados);
-        lblSituacao->setText(tr("%1 · %2 · atualizado às %3")
-                                 .arg(descricaoLinha(), t.descricao(),
-                                      QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
-        lblSituacao->setStyleSheet(QString());
-    } catch (...) {
-        // The last figures stay; the next minute tries again.
-        lblSituacao->setText(tr("Banco de dados inacessível - nova tentativa em instantes...") +
-                             QStringLiteral(" (") + exceptionMessage(std::current_exception()) +
-                             QLatin1Char(')'));
-        lblSituacao->setStyleSheet(QStringLiteral("color: rgb(204, 0, 0)"));
+    m_filtro = FiltroTurno{linha, t.inicio, t.fim};
+    m_descricaoTurno = t.descricao();
+    if (m_lendo) {
+        m_pendente = true; // the newest request is read once the running one is done
+        return;
     }
+    dispara();
+}
+
+void TF_PainelTurno::dispara() {
+    if (!m_thread) {
+        m_thread = new QThread;
+        m_thread->setObjectName(QStringLiteral("PainelTurno"));
+        m_leitor = new QObject;
+        m_leitor->moveToThread(m_thread);
+        // The panel thread's connection ends with it.
+        connect(
+            m_thread, &QThread::finished, m_thread,
+            [] { db::ConnectionRegistry::closeThreadConnection(); }, Qt::DirectConnection);
+        m_thread->start();
+    }
+    m_lendo = true;
+    m_pendente = false;
+    QMetaObject::invokeMethod(
+        m_leitor,
+        [this, filtro = m_filtro] {
+            DadosTurno dados;
+            QString erro;
+            try {
+                dados = leDadosTurno(filtro);
+            } catch (...) {
+                erro = exceptionMessage(std::current_exception());
+            }
+            // Delivered only while the panel lives: its destructor waits for this thread.
+            QMetaObject::invokeMethod(
+                this, [this, dados = std::move(dados), erro] { recebe(dados, erro); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void TF_PainelTurno::recebe(const DadosTurno& dados, const QString& erro) {
+    guarded([&] {
+        if (m_pendente) {
+            dispara(); // what was read is already out of date
+            return;
+        }
+        m_lendo = false;
+        if (erro.isEmpty()) {
+            m_dados = dados;
+            vista->mostra(m_dados);
+            lblSituacao->setText(
+                tr("%1 · %2 · atualizado às %3")
+                    .arg(descricaoLinha(), m_descricaoTurno,
+                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+            lblSituacao->setStyleSheet(QString());
+        } else {
+            // The last figures stay; the next minute tries again.
+            lblSituacao->setText(tr("Banco de dados inacessível - nova tentativa em instantes...") +
+                                 QStringLiteral(" (") + erro + QLatin1Char(')'));
+            lblSituacao->setStyleSheet(QStringLiteral("color: rgb(204, 0, 0)"));
+        }
+        Q_EMIT lido();
+    });
 }
 
 void TF_PainelTurno::imprime() {

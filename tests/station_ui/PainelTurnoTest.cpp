@@ -171,6 +171,14 @@ protected:
         return janela->findChild<TF_PainelTurno*>();
     }
 
+    // What the panel paints once the reads asked for are shown.
+    static QStringList pintado(TF_PainelTurno& painel) {
+        EXPECT_TRUE(test::esperaAte([&] { return !painel.lendo(); }));
+        EXPECT_FALSE(painel.lblSituacao->text().contains(QStringLiteral("inacess")))
+            << painel.lblSituacao->text().toStdString();
+        return test::textosPintados(*painel.vista);
+    }
+
     std::unique_ptr<TF_ProducaoAutomatizada> janela;
 
 private:
@@ -188,7 +196,7 @@ TEST_P(PainelTurnoNaJanela, MostraODiaEOTurnoEscolhidoComOsNumerosContadosAMao) 
     EXPECT_EQ(painel->cbTurno->itemText(3), QStringLiteral("Turno 3 (22:00 – 06:00)"));
 
     // The whole day: another line's record and the next day's are left out.
-    QStringList t = test::textosPintados(*painel->vista);
+    QStringList t = pintado(*painel);
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 4")));
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 4")));
     EXPECT_TRUE(mostra(t, QStringLiteral("Quedas do banco de dados | 1")));
@@ -204,7 +212,7 @@ TEST_P(PainelTurnoNaJanela, MostraODiaEOTurnoEscolhidoComOsNumerosContadosAMao) 
 
     // The night shift starts with the box of 22:00:00 and runs past midnight.
     painel->cbTurno->setCurrentIndex(3);
-    t = test::textosPintados(*painel->vista);
+    t = pintado(*painel);
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 1")));
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 1")));
     EXPECT_TRUE(mostra(t, QStringLiteral("Banco inacessível | 1 · ") + pct(100)));
@@ -214,7 +222,7 @@ TEST_P(PainelTurnoNaJanela, MostraODiaEOTurnoEscolhidoComOsNumerosContadosAMao) 
 
     // The afternoon ends with the box of 21:59:59.
     painel->cbTurno->setCurrentIndex(2);
-    t = test::textosPintados(*painel->vista);
+    t = pintado(*painel);
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 2")));
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 2")));
     EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0008 | 1 · ") + pct(50)));
@@ -240,7 +248,7 @@ TEST_P(PainelTurnoNaJanela, AtualizarMostraOsRegistrosNovosEAcompanhaADataDaJane
 
     registro(kIdLinha, "2026-03-10 18:00:00", "ERROR_0008: Peso abaixo do permitido");
     QTest::mouseClick(painel->btnAtualizar, Qt::LeftButton);
-    QStringList t = test::textosPintados(*painel->vista);
+    QStringList t = pintado(*painel);
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 3")));
     EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0008 | 2 · ") + pct(200.0 / 3)));
 
@@ -261,7 +269,7 @@ TEST_P(PainelTurnoNaJanela, AtualizarMostraOsRegistrosNovosEAcompanhaADataDaJane
     EXPECT_EQ(painel->cbTurno->currentIndex(), 2);
     EXPECT_EQ(painel->turnoEscolhido().inicio, QDateTime(kDia.addDays(1), QTime(14, 0)));
     painel->cbTurno->setCurrentIndex(1);
-    t = test::textosPintados(*painel->vista);
+    t = pintado(*painel);
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 0")));
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 1")));
     EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0004 | 1 · ") + pct(100)));
@@ -271,7 +279,7 @@ TEST_P(PainelTurnoNaJanela, AtualizarMostraOsRegistrosNovosEAcompanhaADataDaJane
     escolheLinha(QStringLiteral("Linha Zeta"));
     EXPECT_EQ(abrePainel(), painel);
     EXPECT_EQ(painel->windowTitle(), QStringLiteral("Painel do Turno - Linha Zeta"));
-    t = test::textosPintados(*painel->vista);
+    t = pintado(*painel);
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 0")));
     EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0004 | 1 · ") + pct(100)));
 }
