@@ -3,6 +3,7 @@
 #include "EstacaoProducao.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/ReaderThread.h"
 #include "plugin/ErrorHandler.h"
 #include "station/caixa/TextosErro.h"
 
@@ -137,15 +138,9 @@ std::optional<qint64> GradeProducao::idRevisao() const {
 
 void GradeProducao::dispara() {
     if (!m_thread) {
-        m_thread = new QThread;
-        m_thread->setObjectName(QStringLiteral("GradeProducao"));
+        m_thread = db::startReaderThread(QStringLiteral("GradeProducao"));
         m_leitor = new QObject;
         m_leitor->moveToThread(m_thread);
-        // The grid thread's connection ends with it.
-        connect(
-            m_thread, &QThread::finished, m_thread,
-            [] { db::ConnectionRegistry::closeThreadConnection(); }, Qt::DirectConnection);
-        m_thread->start();
     }
     Leitura leitura{m_alvo.first, m_alvo.second, std::nullopt};
     if (!m_completaPedida && m_mostrada == m_alvo)

@@ -1,6 +1,6 @@
 #include "F_PainelTurno.h"
 
-#include "db/Database.h"
+#include "db/ReaderThread.h"
 #include "forms/U_Preview.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
@@ -190,15 +190,9 @@ void TF_PainelTurno::atualiza() {
 
 void TF_PainelTurno::dispara() {
     if (!m_thread) {
-        m_thread = new QThread;
-        m_thread->setObjectName(QStringLiteral("PainelTurno"));
+        m_thread = db::startReaderThread(QStringLiteral("PainelTurno"));
         m_leitor = new QObject;
         m_leitor->moveToThread(m_thread);
-        // The panel thread's connection ends with it.
-        connect(
-            m_thread, &QThread::finished, m_thread,
-            [] { db::ConnectionRegistry::closeThreadConnection(); }, Qt::DirectConnection);
-        m_thread->start();
     }
     m_lendo = true;
     m_pendente = false;
