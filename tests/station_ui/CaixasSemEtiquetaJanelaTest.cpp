@@ -5,6 +5,7 @@
 #include "DbFixture.h"
 #include "Espera.h"
 #include "ImpressoraSimulada.h"
+#include "PlantaJanela.h"
 #include "db/Query.h"
 #include "station/EstacaoProducao.h"
 #include "station/ui/F_CaixasSemEtiqueta.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -76,27 +76,9 @@ protected:
         m_cliente = qgetenv("ClientName");
         qputenv("ClientName", "ESTACAO01");
         impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
-        db::Query usuario;
-        usuario.add(QStringLiteral("select trim(user) usuario from dual"));
-        usuario.open();
-        const QVariant u = usuario.value(0);
-        QTcpServer livre; // a conveyor port nobody listens on
-        livre.listen(QHostAddress::LocalHost, 0);
-        executa(QStringLiteral("insert into zenta_fis.empresa (codigo_empresa, razao_social) "
-                               "values (1, 'Frigorífico Modelo')"));
-        executa(QStringLiteral("insert into zenta.usuario_empresa (usuario, codigo_empresa) "
-                               "values (:u, 1)"),
-                {{QStringLiteral("u"), u}});
-        executa(QStringLiteral(
-                    "insert into zenta_pcp.linha_producao (id_linha_producao, codigo_empresa, "
-                    "descricao, ativa, fornecedor_esteira_automat, utiliza_esteira_automatizada, "
-                    "imprime_etiqueta_erro, timeout_pesagem, host_automatizacao, "
-                    "port_automatizacao) values (:l, 1, 'Linha Torfresma', 1, 'Torfresma', 1, "
-                    "0, 7000, '127.0.0.1', :porta)"),
-                {{QStringLiteral("l"), kLinha}, {QStringLiteral("porta"), livre.serverPort()}});
-        executa(QStringLiteral("insert into zenta_pcp.usuario_linha_producao (usuario, "
-                               "id_linha_producao) values (:u, :l)"),
-                {{QStringLiteral("u"), u}, {QStringLiteral("l"), kLinha}});
+        const QVariant usuario = test::usuarioDoBanco();
+        test::criaEmpresa(usuario);
+        test::criaLinhaTorfresma(kLinha, QStringLiteral("Linha Torfresma"), usuario);
         executa(QStringLiteral("insert into zenta_pcp.parametro_balanca (id_parametro_balanca, "
                                "codigo_empresa, estacao, porta_impressora_1) values (1, 1, "
                                "'ESTACAO01', :p)"),

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "Espera.h"
+#include "PlantaJanela.h"
 #include "db/Query.h"
 #include "station/EstacaoProducao.h"
 #include "station/GradeProducao.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -31,13 +31,6 @@ const QColor kVermelhoEscuro(204, 0, 0);
 const QColor kCinza(160, 160, 164);
 constexpr int kIdLinha = 10;
 
-// A port nobody listens on, for the conveyor server of a Torfresma line.
-int portaLivre() {
-    QTcpServer servidor;
-    servidor.listen(QHostAddress::LocalHost, 0);
-    return servidor.serverPort();
-}
-
 // One company and one Torfresma line of the connected user: the station starts with no
 // device attached, its reader thread waits for the conveyor.
 class JanelaProducaoBanco : public DbTest {
@@ -46,25 +39,9 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        db::Query usuario;
-        usuario.add(QStringLiteral("select trim(user) usuario from dual"));
-        usuario.open();
-        const QVariantMap u{{QStringLiteral("usuario"), usuario.value(0)}};
-        executa(QStringLiteral("insert into zenta_fis.empresa (codigo_empresa, razao_social) "
-                               "values (1, 'Frigorífico Modelo')"));
-        executa(QStringLiteral("insert into zenta.usuario_empresa (usuario, codigo_empresa) "
-                               "values (:usuario, 1)"),
-                u);
-        executa(QStringLiteral(
-                    "insert into zenta_pcp.linha_producao (id_linha_producao, codigo_empresa, "
-                    "descricao, ativa, fornecedor_esteira_automat, utiliza_esteira_automatizada, "
-                    "imprime_etiqueta_erro, timeout_pesagem, host_automatizacao, "
-                    "port_automatizacao) values (:id, 1, 'Linha Torfresma', 1, 'Torfresma', 1, "
-                    "0, 7000, '127.0.0.1', :porta)"),
-                {{QStringLiteral("id"), kIdLinha}, {QStringLiteral("porta"), portaLivre()}});
-        executa(QStringLiteral("insert into zenta_pcp.usuario_linha_producao "
-                               "(usuario, id_linha_producao) values (:usuario, :id)"),
-                {{QStringLiteral("usuario"), u.first()}, {QStringLiteral("id"), kIdLinha}});
+        const QVariant usuario = test::usuarioDoBanco();
+        test::criaEmpresa(usuario);
+        test::criaLinhaTorfresma(kIdLinha, QStringLiteral("Linha Torfresma"), usuario);
 
         janela = std::make_unique<TF_ProducaoAutomatizada>();
         janela->show();

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "Espera.h"
+#include "PlantaJanela.h"
 #include "TextosPintados.h"
 #include "db/Query.h"
 #include "plugin/LanguageDispatcher.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kIdLinha = 10;
 const QDate kDia(2026, 3, 10);
-
-int portaLivre() {
-    QTcpServer servidor;
-    servidor.listen(QHostAddress::LocalHost, 0);
-    return servidor.serverPort();
-}
 
 QVariant nulo() {
     return QVariant(QMetaType::fromType<int>());
@@ -73,33 +67,10 @@ protected:
         ini.close();
         qputenv("ZENTA_SETTINGS", arquivo.toLocal8Bit());
 
-        db::Query usuario;
-        usuario.add(QStringLiteral("select trim(user) usuario from dual"));
-        usuario.open();
-        const QVariant u = usuario.value(0);
-        executa(QStringLiteral("insert into zenta_fis.empresa (codigo_empresa, razao_social) "
-                               "values (1, 'Frigorífico Modelo')"));
-        executa(QStringLiteral("insert into zenta.usuario_empresa (usuario, codigo_empresa) "
-                               "values (:usuario, 1)"),
-                {{QStringLiteral("usuario"), u}});
-        executa(QStringLiteral(
-                    "insert into zenta_pcp.linha_producao (id_linha_producao, codigo_empresa, "
-                    "descricao, ativa, fornecedor_esteira_automat, utiliza_esteira_automatizada, "
-                    "imprime_etiqueta_erro, timeout_pesagem, host_automatizacao, "
-                    "port_automatizacao) values (:id, 1, 'Linha Torfresma', 1, 'Torfresma', 1, "
-                    "0, 7000, '127.0.0.1', :porta)"),
-                {{QStringLiteral("id"), kIdLinha}, {QStringLiteral("porta"), portaLivre()}});
-        executa(QStringLiteral(
-                    "insert into zenta_pcp.linha_producao (id_linha_producao, codigo_empresa, "
-                    "descricao, ativa, fornecedor_esteira_automat, utiliza_esteira_automatizada, "
-                    "imprime_etiqueta_erro, timeout_pesagem, host_automatizacao, "
-                    "port_automatizacao) values (:id, 1, 'Linha Zeta', 1, 'Torfresma', 1, "
-                    "0, 7000, '127.0.0.1', :porta)"),
-                {{QStringLiteral("id"), kIdLinha + 1}, {QStringLiteral("porta"), portaLivre()}});
-        for (const int linha : {kIdLinha, kIdLinha + 1})
-            executa(QStringLiteral("insert into zenta_pcp.usuario_linha_producao "
-                                   "(usuario, id_linha_producao) values (:usuario, :id)"),
-                    {{QStringLiteral("usuario"), u}, {QStringLiteral("id"), linha}});
+        const QVariant usuario = test::usuarioDoBanco();
+        test::criaEmpresa(usuario);
+        test::criaLinhaTorfresma(kIdLinha, QStringLiteral("Linha Torfresma"), usuario);
+        test::criaLinhaTorfresma(kIdLinha + 1, QStringLiteral("Linha Zeta"), usuario);
         executa(QStringLiteral("insert into zenta_ven.produto (sequencial_produto, "
                                "codigo_produto, descricao) values (1, 101, 'Picanha')"));
         executa(QStringLiteral("insert into zenta_ven.produto (sequencial_produto, "
