@@ -1,5 +1,7 @@
 #include "OracleFormat.h"
 
+#include "Relogio.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
@@ -222,7 +224,7 @@ QString dateText(const DateTime& d) {
 }
 
 DateTime now() {
-    const QDateTime t = QDateTime::currentDateTime();
+    const QDateTime t = relogio::agora();
     return {t.date(), t.time().msecsSinceStartOfDay() / 1000};
 }
 

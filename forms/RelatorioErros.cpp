@@ -115,10 +115,7 @@ report::RelatorioBandas ppRListError(const QList<LinhaListError>& linhas, const 
         amostras.textos = {l.LABEL1, l.LABEL2};
         r.linhas.append({codigo, descricao, amostras});
     }
-    r.textoRodape = QStringLiteral("Tarvesso - Sistemas Coperativos");
-    r.rotuloEmissao = tr("Impresso em");
-    r.emissao = emissao;
-    r.formatoPagina = tr("Página %1 de %2");
+    r.rodapeDoSistema(emissao);
     return r;
 }
 

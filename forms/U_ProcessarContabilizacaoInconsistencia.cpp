@@ -1,6 +1,7 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
 
@@ -149,7 +150,7 @@ report::RelatorioBandas TF_ProcessarContabilizacaoInconsistencia::Relatorio() co
     }
     r.textoRodape = QStringLiteral("Zenta - Sistemas Corporativos - RB");
     r.rotuloEmissao = tr("Emissão:");
-    r.emissao = QDateTime::currentDateTime();
+    r.emissao = relogio::agora();
     r.formatoPagina = tr("Pag.: %1");
     RelatorioBeforePrint(r);
     return r;

@@ -1,6 +1,7 @@
 #include "ArquivoLog.h"
 
 #include "db/ConnectionSettings.h"
+#include "db/Relogio.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -35,12 +36,10 @@ const char* nivel(QtMsgType tipo) {
 
 void grava(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem) {
     {
-        const QByteArray linha = QDateTime::currentDateTime()
-                                     .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
-                                     .toUtf8() +
-                                 ' ' + nivel(tipo) + ' ' +
-                                 (contexto.category ? contexto.category : "default") + ": " +
-                                 mensagem.toUtf8() + '\n';
+        const QByteArray linha =
+            relogio::agora().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8() + ' ' +
+            nivel(tipo) + ' ' + (contexto.category ? contexto.category : "default") + ": " +
+            mensagem.toUtf8() + '\n';
         QMutexLocker lock(&g_mutex);
         g_arquivo->escreve(linha);
     }

@@ -1,6 +1,7 @@
 #include "Automacao.h"
 
 #include "db/Query.h"
+#include "db/Relogio.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -185,7 +186,7 @@ void relataRegistros(const QString& conexao) {
     q.add(QStringLiteral("SELECT id_producao_automatica, id_linha_producao, string_plc, "
                          "mensagem_erro FROM zenta_pcp.producao_automatica "
                          "WHERE trunc(data_criacao) = :hoje ORDER BY id_producao_automatica"));
-    q.bind(QStringLiteral("hoje"), QDate::currentDate());
+    q.bind(QStringLiteral("hoje"), relogio::hoje());
     q.open();
     int registros = 0;
     for (; !q.eof(); q.next(), ++registros)

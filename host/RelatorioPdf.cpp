@@ -1,6 +1,7 @@
 #include "RelatorioPdf.h"
 
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "forms/RelatorioErros.h"
 
 #include <QTextStream>
@@ -28,7 +29,7 @@ QImage logotipo(const QSqlDatabase& db, int empresa) {
 
 int gravaRelatorioErrosPdf(const QString& arquivo, const QSqlDatabase& db, int empresa) {
     const report::RelatorioBandas relatorio =
-        ppRListError(Q_ListError(), logotipo(db, empresa), QDateTime::currentDateTime());
+        ppRListError(Q_ListError(), logotipo(db, empresa), relogio::agora());
     if (!relatorio.gravaPdf(arquivo)) {
         QTextStream(stderr) << "zenta-host: cannot write " << arquivo << '\n';
         return 1;

@@ -1,6 +1,7 @@
 #include "RelatorioTurnoPdf.h"
 
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "station/turno/DadosTurno.h"
 #include "station/turno/RelatorioTurno.h"
 #include "station/turno/Turnos.h"
@@ -34,10 +35,11 @@ int gravaRelatorioTurnoPdf(const PedidoRelatorioTurno& pedido, const QSqlDatabas
     QTextStream erro(stderr);
     try {
         int idLinha = 0;
+        int empresa = pedido.empresa; // the line's own company cuts its day
         QString descricao = QStringLiteral("TODAS");
         if (!pedido.linha.isEmpty() && pedido.linha != descricao) {
             db::Query q(conexao);
-            q.add(QStringLiteral("select id_linha_producao, descricao from "
+            q.add(QStringLiteral("select id_linha_producao, descricao, codigo_empresa from "
                                  "zenta_pcp.linha_producao order by descricao"));
             q.open();
             QStringList linhas;
@@ -46,6 +48,8 @@ int gravaRelatorioTurnoPdf(const PedidoRelatorioTurno& pedido, const QSqlDatabas
                 if (q.value(1).toString() == pedido.linha) {
                     idLinha = q.value(0).toInt();
                     descricao = pedido.linha;
+                    if (!q.value(2).isNull())
+                        empresa = q.value(2).toInt();
                 }
             }
             if (idLinha == 0) {
@@ -54,26 +58,29 @@ int gravaRelatorioTurnoPdf(const PedidoRelatorioTurno& pedido, const QSqlDatabas
                 return 2;
             }
         }
-        const QTime inicioDia = Turnos::horaInicioDia(horaInicioDia(conexao, pedido.empresa));
+        const QTime inicioDia = Turnos::horaInicioDia(horaInicioDia(conexao, empresa));
+        const QDate dia =
+            pedido.dia.isValid() ? pedido.dia : relogio::diaProducao(relogio::agora(), inicioDia);
         const QList<QTime> inicios = Turnos::configurados();
-        const QList<Turno> turnos = Turnos::doDia(pedido.dia, inicioDia, inicios);
+        const QList<Turno> turnos = Turnos::doDia(dia, inicioDia, inicios);
         if (pedido.turno < 0 || pedido.turno > turnos.size()) {
             erro << "zenta-host: the day has shifts 1 to " << turnos.size()
                  << " (0: the whole day)\n";
             return 2;
         }
-        const Turno turno = pedido.turno == 0 ? Turnos::diaInteiro(pedido.dia, inicioDia, inicios)
+        const Turno turno = pedido.turno == 0 ? Turnos::diaInteiro(dia, inicioDia, inicios)
                                               : turnos[pedido.turno - 1];
         const DadosTurno dados =
             leDadosTurno(FiltroTurno{idLinha, turno.inicio, turno.fim}, conexao);
-        const report::RelatorioBandas relatorio =
-            relatorioTurno(dados, descricao, pedido.dia, turno, logotipo(conexao, pedido.empresa),
-                           QDateTime::currentDateTime());
+        const report::RelatorioBandas relatorio = relatorioTurno(
+            dados, descricao, dia, turno, logotipo(conexao, empresa), relogio::agora());
         if (!relatorio.gravaPdf(pedido.arquivo)) {
             erro << "zenta-host: cannot write " << pedido.arquivo << '\n';
             return 1;
         }
-        QTextStream(stdout) << pedido.arquivo << ": " << relatorio.paginas() << " page(s), "
+        QTextStream(stdout) << pedido.arquivo << ": production day "
+                            << dia.toString(QStringLiteral("yyyy-MM-dd")) << ", "
+                            << turno.descricao() << ", " << relatorio.paginas() << " page(s), "
                             << dados.registradas << " box(es) registered, " << dados.recusadas
                             << " refused\n";
         return 0;

@@ -7,7 +7,9 @@
 namespace zenta::host {
 
 // What --shift-report-pdf writes: the shift report of `linha` (a line's description; empty:
-// every line) on production day `dia`, shift `turno` (0: the whole day).
+// every line) on production day `dia` (null: the line's production day now, by its company's
+// `hora_inicio_dia`), shift `turno` (0: the whole day). A line's own company cuts the day;
+// `empresa` serves for every line.
 struct PedidoRelatorioTurno {
     QString arquivo;
     QString linha;

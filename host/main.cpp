@@ -147,7 +147,9 @@ struct Opcoes {
                        "line (default: every line), --date the day, --shift the shift."),
         QStringLiteral("FILE")};
     QCommandLineOption date{QStringLiteral("date"),
-                            QStringLiteral("Production day of --shift-report-pdf (default today)."),
+                            QStringLiteral("Production day of --shift-report-pdf (default: the "
+                                           "line's production day now, by its company's day "
+                                           "start)."),
                             QStringLiteral("YYYY-MM-DD")};
     QCommandLineOption shift{QStringLiteral("shift"),
                              QStringLiteral("Shift of --shift-report-pdf, 1, 2, ... as the setting "
@@ -265,10 +267,9 @@ int main(int argc, char** argv) {
         pedido.arquivo = parser.value(o.shiftReportPdf);
         pedido.linha = parser.value(o.line);
         pedido.empresa = company;
-        pedido.dia = parser.isSet(o.date)
-                         ? QDate::fromString(parser.value(o.date), QStringLiteral("yyyy-MM-dd"))
-                         : QDate::currentDate();
-        if (!pedido.dia.isValid())
+        if (parser.isSet(o.date))
+            pedido.dia = QDate::fromString(parser.value(o.date), QStringLiteral("yyyy-MM-dd"));
+        if (parser.isSet(o.date) && !pedido.dia.isValid())
             return fail(
                 QStringLiteral("--date takes YYYY-MM-DD, not \"%1\".").arg(parser.value(o.date)),
                 Uso);

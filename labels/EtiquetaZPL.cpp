@@ -4,6 +4,7 @@
 #include "Impressora.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "plugin/RotinasBanco.h"
 
 #include <QCoreApplication>
@@ -242,7 +243,7 @@ EstadoEtiqueta ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const Q
         if (EnviarDadosImpressora(texto, porta) == EstadoEtiqueta::NaoConfirmada)
             estado = EstadoEtiqueta::NaoConfirmada;
         EtiquetasEnviadas::instancia().registra(
-            {numeroCaixa, texto, true, resolucao, QDateTime::currentDateTime()});
+            {numeroCaixa, texto, true, resolucao, relogio::agora()});
         SetarDataUtilizacaoLayout(QString::fromLatin1(db::kDataBase), idLayout);
     }
     return estado;

@@ -8,6 +8,7 @@
 #include "TextoLayout.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "peripherals/Codepage1252.h"
 #include "plugin/RotinasBanco.h"
 
@@ -57,7 +58,7 @@ QString textoDoArquivo(const QString& arquivo) {
 // A text layout that went out, kept for the screen.
 void registraTexto(const QString& numeroCaixa, const QString& texto) {
     EtiquetasEnviadas::instancia().registra(
-        {numeroCaixa, texto, false, QString(), QDateTime::currentDateTime()});
+        {numeroCaixa, texto, false, QString(), relogio::agora()});
 }
 
 } // namespace
@@ -237,7 +238,7 @@ bool TGeraEtiquetaTesteira::imprimeLayoutTexto(double id, const CabecalhoLayout&
                     throw db::DbError(kAbortada);
                 arquivo = pasta + QStringLiteral("etiqueta_") +
                           parteDeArquivo(etiqueta.numeroCaixa) +
-                          QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_hh_mm_ss"));
+                          relogio::agora().toString(QStringLiteral("ddMMyy_hh_mm_ss"));
                 if (tentativa > 0 && QFile::exists(arquivo))
                     QThread::msleep(100); // the next second's name
             }

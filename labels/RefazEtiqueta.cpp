@@ -2,6 +2,7 @@
 
 #include "EtiquetaZPL.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "plugin/RotinasBanco.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,7 @@ EtiquetaRefeita RefazEtiquetaDaCaixa(const QString& numeroCaixa, const QSqlDatab
         for (int c = 0; c < nomes.size(); ++c)
             colunas.append({nomes[c].toUpper(), linhas.value(c)});
         r.etiqueta = EtiquetaEnviada{numeroCaixa, MesclaEtiqueta(modelo, colunas), true, res,
-                                     QDateTime::currentDateTime()};
+                                     relogio::agora()};
     } catch (const std::exception& e) {
         r.erro = QString::fromUtf8(e.what());
     }

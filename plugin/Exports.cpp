@@ -5,6 +5,7 @@
 #include "JanelasRegistradas.h"
 #include "RelogioServidor.h"
 #include "RotinasBanco.h"
+#include "db/Relogio.h"
 #include "ui/F_Erro.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ void Ex_F_ProducaoAutomatizada(void* /*ignored*/, unsigned char flag) {
         janela.release()->show();
         return;
     }
-    if (!relogioConfere(DataHoraServidor(), QDateTime::currentDateTime())) {
+    if (!relogioConfere(DataHoraServidor(), relogio::agora())) {
         QMessageBox::warning(
             nullptr, janela->windowTitle(),
             QCoreApplication::translate("Exports", "Data/hora do servidor é muito diferente do "

@@ -1,6 +1,8 @@
 #include "Graficos.h"
 
-#include <QFont>
+#include "Fontes.h"
+#include "RelatorioBandas.h"
+
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -10,16 +12,6 @@
 namespace zenta::report {
 
 namespace {
-
-constexpr double kLinhaTabelaMm = 4.2;
-
-QFont fonte(double mm, double alturaMm, bool negrito = false) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(alturaMm * mm))));
-    f.setBold(negrito);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
 
 // A rounded step for a scale that reaches `maximo` in about four steps.
 double passoEscala(double maximo) {
@@ -38,7 +30,7 @@ double eixoValores(QPainter& p, const QRectF& grafico, double mm, double maximo)
     const double passo = passoEscala(maximo);
     const double topo = std::max(passo, std::ceil(maximo / passo) * passo);
     p.save();
-    p.setFont(fonte(mm, 2.4));
+    p.setFont(fonte(Fonte::Escala, unidadesPorPonto(mm)));
     p.setPen(QPen(QColor(200, 200, 200), 0.15 * mm));
     for (double v = 0; v <= topo + 1e-9; v += passo) {
         const double y = grafico.bottom() - grafico.height() * v / topo;
@@ -67,7 +59,7 @@ void desenhaBarras(QPainter& p, const QRectF& area, double mm, const QStringList
     const double topo = eixoValores(p, grafico, mm, maximo);
     p.save();
     // Legend above the chart.
-    p.setFont(fonte(mm, 2.6));
+    p.setFont(fonte(Fonte::Rodape, unidadesPorPonto(mm)));
     double x = grafico.left();
     for (const SerieBarras& s : series) {
         p.fillRect(QRectF(x, area.top() + 1 * mm, 3 * mm, 3 * mm), s.cor);
@@ -79,7 +71,7 @@ void desenhaBarras(QPainter& p, const QRectF& area, double mm, const QStringList
     if (!categorias.isEmpty() && !series.isEmpty()) {
         const double largura = grafico.width() / static_cast<double>(categorias.size());
         const double barra = largura * 0.8 / static_cast<double>(series.size());
-        p.setFont(fonte(mm, 2.4));
+        p.setFont(fonte(Fonte::Escala, unidadesPorPonto(mm)));
         for (qsizetype c = 0; c < categorias.size(); ++c) {
             const double xc = grafico.left() + static_cast<double>(c) * largura;
             const double x0 = xc + largura * 0.1;
@@ -104,24 +96,25 @@ void desenhaBarrasHorizontais(QPainter& p, const QRectF& area, double mm,
     for (const BarraHorizontal& b : barras)
         maximo = std::max(maximo, b.valor);
     p.save();
-    p.setFont(fonte(mm, 2.8));
+    p.setFont(fonte(Fonte::Detalhe, unidadesPorPonto(mm)));
     const double rotulo = 28 * mm;
     const double texto = 30 * mm;
     const double largura = std::max(1.0, area.width() - rotulo - texto);
+    const double linhaMm = alturaTabelaMm(1); // a bar per row of a table beside it
     double y = area.top();
     for (const BarraHorizontal& b : barras) {
         p.setPen(Qt::black);
-        p.drawText(QRectF(area.left(), y, rotulo - 1 * mm, kLinhaTabelaMm * mm),
+        p.drawText(QRectF(area.left(), y, rotulo - 1 * mm, linhaMm * mm),
                    Qt::AlignLeft | Qt::AlignVCenter, b.rotulo);
         const double w = maximo > 0 ? largura * b.valor / maximo : 0;
-        const QRectF barra(area.left() + rotulo, y + 0.6 * mm, w, (kLinhaTabelaMm - 1.2) * mm);
+        const QRectF barra(area.left() + rotulo, y + 0.6 * mm, w, (linhaMm - 1.2) * mm);
         p.fillRect(barra, b.cor.isValid() ? b.cor : QColor(190, 190, 190));
         p.setPen(QPen(QColor(90, 90, 90), 0.1 * mm));
         p.drawRect(barra);
         p.setPen(Qt::black);
-        p.drawText(QRectF(barra.right() + 1 * mm, y, texto, kLinhaTabelaMm * mm),
+        p.drawText(QRectF(barra.right() + 1 * mm, y, texto, linhaMm * mm),
                    Qt::AlignLeft | Qt::AlignVCenter, b.texto);
-        y += kLinhaTabelaMm * mm;
+        y += linhaMm * mm;
     }
     p.restore();
 }
@@ -143,7 +136,7 @@ void desenhaHistograma(QPainter& p, const QRectF& area, double mm, const Histogr
     };
     p.save();
     const QLocale local;
-    p.setFont(fonte(mm, 2.4));
+    p.setFont(fonte(Fonte::Escala, unidadesPorPonto(mm)));
     for (qsizetype i = 0; i + 1 < h.bordas.size() && i < h.contagens.size(); ++i) {
         const double x0 = xDe(h.bordas[i]);
         const double x1 = xDe(h.bordas[i + 1]);
@@ -163,45 +156,6 @@ void desenhaHistograma(QPainter& p, const QRectF& area, double mm, const Histogr
             p.drawLine(QPointF(xDe(*limite), grafico.top()),
                        QPointF(xDe(*limite), grafico.bottom()));
     p.restore();
-}
-
-double alturaTabelaMm(qsizetype linhas) {
-    return static_cast<double>(linhas) * kLinhaTabelaMm;
-}
-
-double desenhaTabela(QPainter& p, const QRectF& area, double mm, const QList<QStringList>& linhas,
-                     const QList<double>& larguras) {
-    p.save();
-    double y = area.top();
-    for (qsizetype l = 0; l < linhas.size(); ++l) {
-        p.setFont(fonte(mm, 2.8, l == 0));
-        double x = area.left();
-        for (qsizetype c = 0; c < linhas[l].size() && c < larguras.size(); ++c) {
-            const double w = area.width() * larguras[c];
-            // Numbers to the right, the first column (a name) to the left.
-            const Qt::Alignment a = c == 0 ? Qt::AlignLeft : Qt::AlignRight;
-            p.drawText(QRectF(x + 0.5 * mm, y, w - 1 * mm, kLinhaTabelaMm * mm),
-                       static_cast<int>(a | Qt::AlignVCenter), linhas[l][c]);
-            x += w;
-        }
-        y += kLinhaTabelaMm * mm;
-        if (l == 0) {
-            p.setPen(QPen(Qt::black, 0.15 * mm));
-            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        }
-    }
-    p.restore();
-    return y - area.top();
-}
-
-double desenhaTitulo(QPainter& p, const QRectF& area, double mm, const QString& titulo) {
-    p.save();
-    p.setFont(fonte(mm, 3.6, true));
-    p.setPen(Qt::black);
-    p.drawText(QRectF(area.left(), area.top(), area.width(), kAlturaTituloMm * mm),
-               Qt::AlignLeft | Qt::AlignVCenter, titulo);
-    p.restore();
-    return kAlturaTituloMm * mm;
 }
 
 } // namespace zenta::report

@@ -45,15 +45,4 @@ struct Histograma {
 
 void desenhaHistograma(QPainter& p, const QRectF& area, double mm, const Histograma& h);
 
-// Rows of texts in columns whose widths are shares of the area's width; the first row bold.
-// Returns the height used.
-double desenhaTabela(QPainter& p, const QRectF& area, double mm, const QList<QStringList>& linhas,
-                     const QList<double>& larguras);
-// Height desenhaTabela takes for `linhas` rows, in millimetres.
-double alturaTabelaMm(qsizetype linhas);
-
-// A section's title, bold; returns the height used.
-double desenhaTitulo(QPainter& p, const QRectF& area, double mm, const QString& titulo);
-constexpr double kAlturaTituloMm = 6;
-
 } // namespace zenta::report

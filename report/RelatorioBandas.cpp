@@ -1,6 +1,8 @@
 #include "RelatorioBandas.h"
 
-#include <QFont>
+#include "Fontes.h"
+
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -21,34 +23,30 @@ double mm(double valor) {
     return valor * kUnidadesPorMm;
 }
 
-QFont fonte(double pontos, bool negrito = false) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(static_cast<int>(pontos * 10.0)); // 1 point = 10 units
-    f.setBold(negrito);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
+constexpr double kUnidadesPorPonto = kUnidadesPorPolegada / 72.0;
 
 const QFont& fonteTitulo() {
-    static const QFont f = fonte(13, true);
+    static const QFont f = fonte(Fonte::Titulo, kUnidadesPorPonto);
     return f;
 }
 const QFont& fonteCampo() {
-    static const QFont f = fonte(9);
+    static const QFont f = fonte(Fonte::Campo, kUnidadesPorPonto);
     return f;
 }
 const QFont& fonteColuna() {
-    static const QFont f = fonte(9, true);
+    static const QFont f = fonte(Fonte::Coluna, kUnidadesPorPonto);
     return f;
 }
 const QFont& fonteDetalhe() {
-    static const QFont f = fonte(8);
+    static const QFont f = fonte(Fonte::Detalhe, kUnidadesPorPonto);
     return f;
 }
 const QFont& fonteRodape() {
-    static const QFont f = fonte(7.5);
+    static const QFont f = fonte(Fonte::Rodape, kUnidadesPorPonto);
     return f;
 }
+
+constexpr double kLinhaTabelaMm = 4.2;
 
 const double kRespiro = mm(1.2);   // space around a cell's content
 const double kAlturaLogo = mm(14); // logo box of the header
@@ -322,6 +320,52 @@ int RelatorioBandas::imprime(QPagedPaintDevice& dispositivo) const {
     }
     painter.end();
     return total;
+}
+
+void RelatorioBandas::rodapeDoSistema(const QDateTime& quando) {
+    textoRodape = QStringLiteral("Tarvesso - Sistemas Coperativos");
+    rotuloEmissao = QCoreApplication::translate("RelatorioBandas", "Impresso em");
+    emissao = quando;
+    formatoPagina = QCoreApplication::translate("RelatorioBandas", "Página %1 de %2");
+}
+
+double alturaTabelaMm(qsizetype linhas) {
+    return static_cast<double>(linhas) * kLinhaTabelaMm;
+}
+
+double desenhaTabela(QPainter& p, const QRectF& area, double mm, const QList<QStringList>& linhas,
+                     const QList<double>& larguras) {
+    p.save();
+    double y = area.top();
+    for (qsizetype l = 0; l < linhas.size(); ++l) {
+        p.setFont(fonte(l == 0 ? Fonte::Coluna : Fonte::Detalhe, unidadesPorPonto(mm)));
+        double x = area.left();
+        for (qsizetype c = 0; c < linhas[l].size() && c < larguras.size(); ++c) {
+            const double w = area.width() * larguras[c];
+            // Numbers to the right, the first column (a name) to the left.
+            const Qt::Alignment a = c == 0 ? Qt::AlignLeft : Qt::AlignRight;
+            p.drawText(QRectF(x + 0.5 * mm, y, w - 1 * mm, kLinhaTabelaMm * mm),
+                       static_cast<int>(a | Qt::AlignVCenter), linhas[l][c]);
+            x += w;
+        }
+        y += kLinhaTabelaMm * mm;
+        if (l == 0) {
+            p.setPen(QPen(Qt::black, 0.15 * mm));
+            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        }
+    }
+    p.restore();
+    return y - area.top();
+}
+
+double desenhaTitulo(QPainter& p, const QRectF& area, double mm, const QString& titulo) {
+    p.save();
+    p.setFont(fonte(Fonte::Secao, unidadesPorPonto(mm)));
+    p.setPen(Qt::black);
+    p.drawText(QRectF(area.left(), area.top(), area.width(), kAlturaTituloMm * mm),
+               Qt::AlignLeft | Qt::AlignVCenter, titulo);
+    p.restore();
+    return kAlturaTituloMm * mm;
 }
 
 bool RelatorioBandas::gravaPdf(const QString& arquivo) const {

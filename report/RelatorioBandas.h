@@ -78,6 +78,9 @@ public:
     QString rotuloEmissao;
     QDateTime emissao;
     QString formatoPagina;
+    // The footer of the station's own reports: the system's name, "Impresso em" and the issue
+    // date-time `quando`, "Página n de N".
+    void rodapeDoSistema(const QDateTime& quando);
 
     // Pages of the report as laid out now (the layout does not depend on the device).
     int paginas() const;
@@ -115,5 +118,18 @@ private:
     void desenhaLinha(QPainter& painter, int linha, double y, double altura) const;
     void desenhaRodape(QPainter& painter, double y, double largura, int pagina, int total) const;
 };
+
+// A table inside a drawing (the figures beside a chart): rows of texts in columns whose widths
+// are shares of the area's width, the first row in the column headings' font and ruled off,
+// numbers to the right of their column. The bands' fonts, at the drawing's scale (`mm`
+// painter units to the millimetre). Returns the height used.
+double desenhaTabela(QPainter& p, const QRectF& area, double mm, const QList<QStringList>& linhas,
+                     const QList<double>& larguras);
+// Height desenhaTabela takes for `linhas` rows, in millimetres.
+double alturaTabelaMm(qsizetype linhas);
+
+// A section's title inside the detail; returns the height used.
+double desenhaTitulo(QPainter& p, const QRectF& area, double mm, const QString& titulo);
+constexpr double kAlturaTituloMm = 6;
 
 } // namespace zenta::report

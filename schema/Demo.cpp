@@ -4,11 +4,33 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace zenta::schema {
+
+namespace {
+
+// Where a demo script names the production day its lines are in now: their company's day
+// start on the database's own clock, as the station reckons a box's production day. The
+// demo then shows the same plant at 02:30 as at 14:00.
+const QString kDiaProducao = QStringLiteral("{DIA_PRODUCAO}");
+
+QString diaProducao(QSqlDatabase db) {
+    db::Query q(db);
+    q.add(QStringLiteral("SELECT SYSDATE agora, (SELECT to_char(hora_inicio_dia, 'HH24:MI') "
+                         "FROM zenta_pcp.parametros WHERE codigo_empresa = 1) inicio FROM DUAL"));
+    q.open();
+    const QDate dia = relogio::diaProducao(
+        q.value(QStringLiteral("agora")).toDateTime(),
+        QTime::fromString(q.value(QStringLiteral("inicio")).toString(), QStringLiteral("HH:mm")));
+    return QLatin1Char('\'') + dia.toString(QStringLiteral("yyyy-MM-dd")) +
+           QStringLiteral(" 00:00:00'");
+}
+
+} // namespace
 
 void loadDemo(QSqlDatabase db) {
     if (installedVersion(db) != currentVersion())
@@ -23,8 +45,15 @@ void loadDemo(QSqlDatabase db) {
     }
     // Every script only adds the rows that are missing, so a plant changed since the last
     // load keeps its changes, and a database loaded by an older program gets what is new.
-    for (const QString& script : demoScripts(db::engineOf(db)))
+    QString dia; // read once the scripts before have set the day's start
+    for (QString script : demoScripts(db::engineOf(db))) {
+        if (script.contains(kDiaProducao)) {
+            if (dia.isEmpty())
+                dia = diaProducao(db);
+            script.replace(kDiaProducao, dia);
+        }
         runScript(db, script, QStringLiteral("Planta de demonstração"));
+    }
 
     for (int empresa : {1, 2}) {
         QSqlQuery q(db);

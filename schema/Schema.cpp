@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -100,7 +101,7 @@ void apply(QSqlDatabase& db, const Migration& m) {
         "INSERT INTO zenta.schema_version (version, name, applied_at) VALUES (?, ?, ?)"));
     q.addBindValue(m.version);
     q.addBindValue(m.name);
-    q.addBindValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    q.addBindValue(relogio::agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (!q.exec())
         throw db::DbError(q.lastError().text());
     tx.commit();

@@ -173,20 +173,27 @@ QHash<QString, QString> criaConsultas() {
                             "p.plc_tag_write_item1 from zenta_pcp.parametro_balanca p"
                             " where p.codigo_empresa = :codigo_empresa and p.estacao = :estacao"));
 
-    const auto insereProducao = [](QLatin1StringView coluna, QLatin1StringView valor) {
+    const auto insereProducao = [](QLatin1StringView criacao, QLatin1StringView coluna,
+                                   QLatin1StringView valor) {
         return QStringLiteral(
                    "insert /*PRG #8214*/ into zenta_pcp.producao_automatica "
                    "(id_producao_automatica, id_linha_producao, id_pre_etiqueta, "
                    "id_lote_entrada, data_producao, data_criacao, usuario_criacao, string_plc, "
-                   "mensagem_erro, id_tabela_pcp%1) values (:id_producao_automatica, "
+                   "mensagem_erro, id_tabela_pcp%2) values (:id_producao_automatica, "
                    ":id_linha_producao, :id_pre_etiqueta, :id_lote_entrada, :data_producao, "
-                   "sysdate, user, :string_plc, :mensagem_erro, :id_tabela_pcp%2)")
-            .arg(coluna, valor);
+                   "%1, user, :string_plc, :mensagem_erro, :id_tabela_pcp%3)")
+            .arg(criacao, coluna, valor);
     };
-    c.insert(QStringLiteral("Q_InsereProducao_Automatica"), insereProducao({}, {}));
+    const QLatin1StringView agora("sysdate");
+    c.insert(QStringLiteral("Q_InsereProducao_Automatica"), insereProducao(agora, {}, {}));
+    // A record kept during an outage is written later with the time the box was refused, so
+    // that it counts in that hour and shift.
+    c.insert(QStringLiteral("Q_InsereProducao_Pendente"),
+             insereProducao(QLatin1StringView(":data_criacao"), {}, {}));
     // The registration record of a box: its label is not printed yet.
-    c.insert(QStringLiteral("Q_InsereRegistroCaixa"),
-             insereProducao(QLatin1StringView(", etiqueta_impressa"), QLatin1StringView(", 0")));
+    c.insert(
+        QStringLiteral("Q_InsereRegistroCaixa"),
+        insereProducao(agora, QLatin1StringView(", etiqueta_impressa"), QLatin1StringView(", 0")));
 
     // Pre-label by its alphanumeric code (Aplipack) and by its number (reader lines).
     const QString preEtiqueta =

@@ -2,6 +2,7 @@
 
 #include "db/ConnectionSettings.h"
 #include "db/DbError.h"
+#include "db/Relogio.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -83,11 +84,13 @@ bool DiarioPendentes::abre(const QString& arquivo, const QString& banco, QString
 }
 
 QList<DiarioPendentes::Entrada> DiarioPendentes::entradas() {
-    QSqlQuery q = prepara(
-        m_conexao, QStringLiteral("SELECT seq, id_producao_automatica, id_linha_producao, "
-                                  "string_plc, mensagem_erro, id_tabela_pcp, id_pre_etiqueta, "
-                                  "id_lote_entrada, data_producao FROM registro_pendente WHERE "
-                                  "banco = :banco ORDER BY seq"));
+    QSqlQuery q =
+        prepara(m_conexao,
+                QStringLiteral("SELECT seq, id_producao_automatica, id_linha_producao, "
+                               "string_plc, mensagem_erro, id_tabela_pcp, id_pre_etiqueta, "
+                               "id_lote_entrada, data_producao, guardado_em FROM registro_pendente "
+                               "WHERE "
+                               "banco = :banco ORDER BY seq"));
     q.bindValue(QStringLiteral(":banco"), m_banco);
     executa(q);
     QList<Entrada> lista;
@@ -107,6 +110,7 @@ QList<DiarioPendentes::Entrada> DiarioPendentes::entradas() {
             q.value(8).isNull()
                 ? QVariant()
                 : QVariant(QDateTime::fromString(q.value(8).toString(), Qt::ISODate));
+        e.registro.criadoEm = QDateTime::fromString(q.value(9).toString(), Qt::ISODate);
         lista.append(e);
     }
     return lista;
@@ -131,7 +135,8 @@ qint64 DiarioPendentes::acrescenta(const RegistroProducao& r) {
     q.bindValue(QStringLiteral(":data"), r.dataProducao.isNull() || !data.isValid()
                                              ? QVariant(QMetaType::fromType<QString>())
                                              : QVariant(data.toString(Qt::ISODate)));
-    q.bindValue(QStringLiteral(":agora"), QDateTime::currentDateTime().toString(Qt::ISODate));
+    q.bindValue(QStringLiteral(":agora"),
+                (r.criadoEm.isValid() ? r.criadoEm : relogio::agora()).toString(Qt::ISODate));
     executa(q);
     return q.lastInsertId().toLongLong();
 }

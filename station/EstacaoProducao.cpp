@@ -5,6 +5,7 @@
 #include "db/ConnectionSettings.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "peripherals/Codepage1252.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
@@ -273,9 +274,8 @@ void EstacaoProducao::Monitoragem(const QString& FMsg) {
     qCInfo(lcStation).noquote() << FMsg; // a plant's log file keeps it (zenta-host --log)
     if (!m_monitorar)
         return;
-    const QString linha =
-        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz")) +
-        QStringLiteral(": ") + FMsg;
+    const QString linha = relogio::agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz")) +
+                          QStringLiteral(": ") + FMsg;
     naThreadDaEstacao(this, [this, linha] { Q_EMIT linhaLog(linha); });
 }
 

@@ -3,6 +3,7 @@
 #include "DiarioPendentes.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -53,6 +54,8 @@ double gravaRegistroProducao(RegistroProducao& registro, const QString& insercao
     q.bind(QStringLiteral("id_lote_entrada"), ouNulo(registro.idLoteEntrada, numero));
     q.bind(QStringLiteral("data_producao"),
            ouNulo(registro.dataProducao, QMetaType::fromType<QDateTime>()));
+    if (registro.criadoEm.isValid())
+        q.bind(QStringLiteral("data_criacao"), registro.criadoEm);
     q.exec();
     return registro.id;
 }
@@ -81,9 +84,11 @@ void RegistrosPendentes::adiciona(const RegistroProducao& registro, const Log& l
         return;
     }
     Pendente p{registro, 0};
+    if (!p.registro.criadoEm.isValid())
+        p.registro.criadoEm = relogio::agora();
     if (m_diario) {
         try {
-            p.seq = m_diario->acrescenta(registro);
+            p.seq = m_diario->acrescenta(p.registro);
         } catch (const std::exception& e) {
             log(QCoreApplication::translate("RegistrosPendentes",
                                             "Registro pendente só em memória (%1): %2")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -24,11 +25,13 @@ struct RegistroProducao {
     QVariant idPreEtiqueta; // number or null
     QVariant idLoteEntrada; // number or null
     QVariant dataProducao;  // date or null
+    QDateTime criadoEm;     // when the station kept it for later (null: written at once)
 };
 
-// Writes `registro` with `insercao` (the text of Q_InsereProducao_Automatica), taking an id
-// from the sequence first when it has none (kept in `registro`, so a caller that loses the
-// connection knows which id the record may already have). Returns the id.
+// Writes `registro` with `insercao` (the text of Q_InsereProducao_Automatica, or of
+// Q_InsereProducao_Pendente for a record kept since `criadoEm`), taking an id from the
+// sequence first when it has none (kept in `registro`, so a caller that loses the connection
+// knows which id the record may already have). Returns the id.
 double gravaRegistroProducao(RegistroProducao& registro, const QString& insercao);
 
 // The records the reader thread could not write while the database was unreachable, oldest
@@ -49,8 +52,10 @@ public:
     // Closes the journal (on the thread that opened it); what it holds stays in its file.
     void fechaDiario();
 
+    // Keeps `registro`, stamped with the station's clock unless it already has its time.
     void adiciona(const RegistroProducao& registro, const Log& log);
-    // Writes the records in order. A record whose id is already in the table is not written
+    // Writes the records in order with `insercao` (Q_InsereProducao_Pendente), each with the
+    // time it was kept. A record whose id is already in the table is not written
     // again (its first write went through before the connection dropped, or before a killed
     // station could forget it). Throws ConnectionLost when the server goes away again, keeping
     // what is left; a record the database refuses for another reason is logged and dropped.

@@ -96,6 +96,7 @@ void TThreadLeitura::CriaQuerys() {
     for (const char* nome : {"Q_LinhaProducao",
                              "Q_Aux",
                              "Q_InsereProducao_Automatica",
+                             "Q_InsereProducao_Pendente",
                              "PreEtiquetaPorCodigo",
                              "PreEtiquetaPorNumero",
                              "Q_Balanca",
@@ -225,7 +226,7 @@ void TThreadLeitura::run() {
             qCWarning(lcStation).noquote() << t;
         };
         try {
-            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
+            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Pendente")), log);
         } catch (...) {
             m_pendentes.descarta(log);
         }
@@ -263,7 +264,7 @@ void TThreadLeitura::abreDiarioPendentes() {
         return;
     try {
         const int gravados =
-            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
+            m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Pendente")), log);
         log(tr("%n registro(s) pendente(s) de uma execução anterior regravado(s) ao iniciar.",
                nullptr, gravados));
     } catch (const db::ConnectionLost&) {
@@ -336,7 +337,7 @@ void TThreadLeitura::bancoInacessivel(const QString& mensagem) {
     while (m_esperaBanco.pausa(parar)) {
         try {
             const int gravados =
-                m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Automatica")), log);
+                m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Pendente")), log);
             db::Query teste;
             teste.add(QStringLiteral("select 1 from dual"));
             teste.open();

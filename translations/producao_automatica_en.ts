@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pt_BR">
 <context>
+    <name>RelatorioBandas</name>
+    <message>
+        <source>Impresso em</source>
+        <translation>Printed on</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>Exports</name>
     <message>
         <source>Data/hora do servidor é muito diferente do computador local.</source>
@@ -703,7 +714,7 @@
     </message>
 </context>
 <context>
-    <name>zenta::report</name>
+    <name>RelatorioErros</name>
     <message>
         <source>Tabela de Erros do PLC / ERP</source>
         <translation>PLC / ERP Error Table</translation>
@@ -715,14 +726,6 @@
     <message>
         <source>Descrição do Erro</source>
         <translation>Error Description</translation>
-    </message>
-    <message>
-        <source>Impresso em</source>
-        <translation>Printed on</translation>
-    </message>
-    <message>
-        <source>Página %1 de %2</source>
-        <translation>Page %1 of %2</translation>
     </message>
 </context>
 <context>
@@ -1070,20 +1073,12 @@
         <source>Turno:</source>
         <translation>Shift:</translation>
     </message>
-    <message>
-        <source>Impresso em</source>
-        <translation>Printed on</translation>
-    </message>
-    <message>
-        <source>Página %1 de %2</source>
-        <translation>Page %1 of %2</translation>
-    </message>
 </context>
 <context>
     <name>zenta::TF_PainelTurno</name>
     <message>
-        <source>Painel do Turno - %1</source>
-        <translation>Shift Panel - %1</translation>
+        <source>Painel do Turno - %1 - %2 - %3</source>
+        <translation>Shift Panel - %1 - %2 - %3</translation>
     </message>
     <message>
         <source>Atualizar</source>
@@ -1094,8 +1089,8 @@
         <translation>Print</translation>
     </message>
     <message>
-        <source>%1 · %2 · atualizado às %3</source>
-        <translation>%1 · %2 · updated at %3</translation>
+        <source>%1 · %2 · %3 · atualizado às %4</source>
+        <translation>%1 · %2 · %3 · updated at %4</translation>
     </message>
     <message>
         <source>Banco de dados inacessível - nova tentativa em instantes...</source>

@@ -68,13 +68,14 @@ VALUES (1, 1, 1), (2, 1, 2)
 ON CONFLICT DO NOTHING;
 
 -- Order 1 is the company's default order (no programming date, any line); order 2 is
--- programmed for the Torfresma line on the day the plant was loaded.
+-- programmed for the Torfresma line on the production day the plant was loaded on
+-- (the loader fills it in: at 02:30 that is still yesterday, the lines' day starting at 05:00).
 INSERT INTO zenta_pcp.tabela_pcp
     (id_tabela_pcp, codigo_empresa, descricao, id_linha_producao, data_programacao,
      situacao, prioridade, operacao, utiliza_controle_producao)
 VALUES
     (1, 1, 'Produção geral', NULL, NULL, 'A', 9, 'P', 0),
-    (2, 1, 'Exportação do dia', 1, ora_trunc(sysdate()), 'A', 1, 'P', 0)
+    (2, 1, 'Exportação do dia', 1, {DIA_PRODUCAO}, 'A', 1, 'P', 0)
 ON CONFLICT DO NOTHING;
 
 UPDATE zenta_pcp.parametros SET id_tabela_pcp = 1

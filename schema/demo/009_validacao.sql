@@ -38,20 +38,20 @@ UPDATE zenta_ven.produto SET id_grupo = 1
 
 INSERT INTO zenta_ven.recepcao_produto
     (id_recepcao_produto, data_recepcao, tipo_certificado, certificado_sanitario)
-VALUES (1, ora_trunc(sysdate()), 'GTA', '123456')
+VALUES (1, {DIA_PRODUCAO}, 'GTA', '123456')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO zenta_pcp.recepcao_item_rastreado
     (id_recepcao_item_rastreado, id_recepcao_produto, sequencial_produto, ignorar_recepcao, sif,
      lote, data_producao, data_validade)
-VALUES (1, 1, 4, 0, '1234', 'L-001', ora_trunc(sysdate()), ora_add_months(ora_trunc(sysdate()), 1))
+VALUES (1, 1, 4, 0, '1234', 'L-001', {DIA_PRODUCAO}, ora_add_months({DIA_PRODUCAO}, 1))
 ON CONFLICT DO NOTHING;
 
 -- The received weight is a box row of the reception item, outside any order.
 INSERT INTO zenta_pcp.lote_entrada
     (id_lote_entrada, sequencial_produto, numero_caixa, peso, quantidade, data_producao,
      id_item_recepcao_produto, id_rastreio_origem, id_recepcao_origem)
-VALUES (900001, 4, 'RECEPCAO-1', 500, 0, ora_trunc(sysdate()), 1, 1, 1)
+VALUES (900001, 4, 'RECEPCAO-1', 500, 0, {DIA_PRODUCAO}, 1, 1, 1)
 ON CONFLICT DO NOTHING;
 
 UPDATE zenta_pcp.parametros SET id_parametros = 1

@@ -3,6 +3,7 @@
 
 #include "LeitorBalanca.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "plugin/ErrorHandler.h"
 #include "station/ThreadLeitura.h"
 
@@ -93,7 +94,7 @@ QString TThreadLeitura::GetValueLeitorBalanca() {
                balanca.proximo(vistoBalanca, recebido, parar, fim)) {
             QString quadro;
             if (tcp) {
-                objBalanca.setUltimaLeituraBalanca(QDateTime::currentDateTime());
+                objBalanca.setUltimaLeituraBalanca(relogio::agora());
                 // Every chunk once, in order; of the frames they complete only the newest
                 // is weighed.
                 const QString chegou =

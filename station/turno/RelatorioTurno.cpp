@@ -165,10 +165,7 @@ report::RelatorioBandas relatorioTurno(const DadosTurno& dados, const QString& l
                                    turno.fim.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}};
     for (const report::Celula& c : secoesTurno(dados))
         r.linhas.append({c});
-    r.textoRodape = QStringLiteral("Tarvesso - Sistemas Coperativos");
-    r.rotuloEmissao = tr("Impresso em");
-    r.emissao = emissao;
-    r.formatoPagina = tr("Página %1 de %2");
+    r.rodapeDoSistema(emissao);
     return r;
 }
 

@@ -2,7 +2,8 @@
 
 // The shifts of a production day: the day starts at the company's `hora_inicio_dia`, and the
 // setting `turnos/inicio` ("06:00,14:00,22:00") cuts it into shifts. A shift that runs past
-// midnight belongs to the day it started on.
+// midnight belongs to the day it started on. Shifts start at the wall-clock hours the setting
+// names, so a day on which the clock changes has 23 or 25 hours.
 
 #include <QDateTime>
 #include <QList>
@@ -22,9 +23,11 @@ struct Turno {
 
 class Turnos {
 public:
-    // The shift starts of a setting text; parts that are not times are left out, repeats once.
-    static QList<QTime> leInicios(const QString& texto);
-    // The setting `turnos/inicio` of the installation's settings file.
+    // The shift starts of a setting text, in order and each once; parts that are not times
+    // are left out (and listed in `recusadas` when given).
+    static QList<QTime> leInicios(const QString& texto, QStringList* recusadas = nullptr);
+    // The setting `turnos/inicio` of the installation's settings file, quoted or not (unquoted,
+    // the INI format reads it as a list). Parts left out are logged once per setting text.
     static QList<QTime> configurados();
 
     // The shifts of production day `dia`, in order, covering the day without gaps. Without

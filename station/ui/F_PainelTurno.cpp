@@ -1,6 +1,7 @@
 #include "F_PainelTurno.h"
 
 #include "db/ReaderThread.h"
+#include "db/Relogio.h"
 #include "forms/U_Preview.h"
 #include "plugin/ErrorHandler.h"
 #include "plugin/RotinasBanco.h"
@@ -89,9 +90,10 @@ TF_PainelTurno::TF_PainelTurno(EstacaoProducao* estacao, QWidget* parent)
     layout->addWidget(lblSituacao);
     layout->addWidget(rolagem, 1);
 
-    carregaTurnos();
+    btnImprimir->setEnabled(false); // nothing to print before the first read
+    carregaTurnos(diaDoPainel());
     retranslate();
-    connect(cbTurno, &QComboBox::currentIndexChanged, this, &TF_PainelTurno::atualiza);
+    connect(cbTurno, &QComboBox::currentIndexChanged, this, &TF_PainelTurno::escolhido);
     connect(btnAtualizar, &QPushButton::clicked, this, &TF_PainelTurno::atualiza);
     connect(btnImprimir, &QPushButton::clicked, this, &TF_PainelTurno::imprime);
     m_timer.setInterval(60 * 1000);
@@ -125,12 +127,23 @@ QString TF_PainelTurno::descricaoLinha() const {
     return m_estacao->linhaAtual().value(QStringLiteral("DESCRICAO")).toString();
 }
 
-void TF_PainelTurno::carregaTurnos() {
-    m_dia = m_estacao->dataProducao();
+QDate TF_PainelTurno::diaDoPainel() const {
+    // The window opens on the calendar date: while it shows today, the day is the production
+    // day running now. A date the operator picked is shown as it is.
+    const QDate janela = m_estacao->dataProducao();
+    if (janela.isValid() && janela != relogio::hoje())
+        return janela;
+    return relogio::diaProducao(
+        relogio::agora(),
+        Turnos::horaInicioDia(
+            m_estacao->parametros().value(QStringLiteral("HORA_INICIO_DIA")).toString()));
+}
+
+void TF_PainelTurno::carregaTurnos(const QDate& dia) {
+    m_dia = dia;
     const QTime inicioDia = Turnos::horaInicioDia(
         m_estacao->parametros().value(QStringLiteral("HORA_INICIO_DIA")).toString());
     const QList<QTime> inicios = Turnos::configurados();
-    const QDate dia = m_dia.isValid() ? m_dia : QDate::currentDate();
     m_turnos = Turnos::doDia(dia, inicioDia, inicios);
     m_diaInteiro = Turnos::diaInteiro(dia, inicioDia, inicios);
     const QSignalBlocker bloqueio(cbTurno);
@@ -138,11 +151,22 @@ void TF_PainelTurno::carregaTurnos() {
     cbTurno->addItem(m_diaInteiro.descricao());
     for (const Turno& t : m_turnos)
         cbTurno->addItem(t.descricao());
-    // The shift running now, when the day is today.
-    const QDateTime agora = QDateTime::currentDateTime();
-    for (qsizetype i = 0; i < m_turnos.size(); ++i)
-        if (m_turnos.size() > 1 && m_turnos[i].inicio <= agora && agora < m_turnos[i].fim)
-            cbTurno->setCurrentIndex(static_cast<int>(i + 1));
+}
+
+int TF_PainelTurno::indiceEmCurso() const {
+    const QDateTime agora = relogio::agora();
+    if (m_turnos.size() > 1)
+        for (qsizetype i = 0; i < m_turnos.size(); ++i)
+            if (m_turnos[i].inicio <= agora && agora < m_turnos[i].fim)
+                return static_cast<int>(i + 1);
+    return m_diaInteiro.inicio <= agora && agora < m_diaInteiro.fim && m_turnos.size() <= 1 ? 0
+                                                                                            : -1;
+}
+
+void TF_PainelTurno::escolhido(int indice) {
+    // Choosing the running shift keeps following the clock; any other choice stays put.
+    m_segueRelogio = indice == indiceEmCurso();
+    atualiza();
 }
 
 Turno TF_PainelTurno::turnoEscolhido() const {
@@ -150,37 +174,55 @@ Turno TF_PainelTurno::turnoEscolhido() const {
     return i >= 1 && i <= m_turnos.size() ? m_turnos[i - 1] : m_diaInteiro;
 }
 
+const DadosTurno& TF_PainelTurno::dados() const {
+    static const DadosTurno nenhum;
+    return m_figuras ? m_figuras->dados : nenhum;
+}
+
 void TF_PainelTurno::mostraTitulo() {
-    setWindowTitle(tr("Painel do Turno - %1").arg(descricaoLinha()));
+    setWindowTitle(tr("Painel do Turno - %1 - %2 - %3")
+                       .arg(descricaoLinha(), m_dia.toString(QStringLiteral("dd/MM/yyyy")),
+                            turnoEscolhido().descricao()));
 }
 
 void TF_PainelTurno::retranslate() {
-    mostraTitulo();
     btnAtualizar->setText(tr("Atualizar"));
     btnImprimir->setText(tr("Imprimir"));
-    if (cbTurno->count() != m_turnos.size() + 1)
-        return;
-    cbTurno->setItemText(0, m_diaInteiro.descricao());
-    for (qsizetype i = 0; i < m_turnos.size(); ++i)
-        cbTurno->setItemText(static_cast<int>(i + 1), m_turnos[i].descricao());
+    if (cbTurno->count() == m_turnos.size() + 1) {
+        cbTurno->setItemText(0, m_diaInteiro.descricao());
+        for (qsizetype i = 0; i < m_turnos.size(); ++i)
+            cbTurno->setItemText(static_cast<int>(i + 1), m_turnos[i].descricao());
+    }
+    mostraTitulo();
 }
 
 void TF_PainelTurno::atualiza() {
-    // The window's date may have moved since the last read: its shifts replace the old day's,
-    // the same shift stays chosen.
-    if (m_estacao->dataProducao() != m_dia) {
-        const int escolhido = cbTurno->currentIndex();
-        carregaTurnos();
-        if (escolhido >= 0 && escolhido < cbTurno->count()) {
+    // The day moves with the clock, or with the window's date: its shifts replace the old
+    // day's. An operator's choice of shift stays; otherwise the running shift is shown.
+    const QDate dia = diaDoPainel();
+    if (dia != m_dia) {
+        const int escolhidoAntes = cbTurno->currentIndex();
+        carregaTurnos(dia);
+        if (!m_segueRelogio && escolhidoAntes >= 0 && escolhidoAntes < cbTurno->count()) {
             const QSignalBlocker bloqueio(cbTurno);
-            cbTurno->setCurrentIndex(escolhido);
+            cbTurno->setCurrentIndex(escolhidoAntes);
+        }
+    }
+    if (m_segueRelogio) {
+        const int emCurso = indiceEmCurso();
+        if (emCurso >= 0 && emCurso != cbTurno->currentIndex()) {
+            const QSignalBlocker bloqueio(cbTurno);
+            cbTurno->setCurrentIndex(emCurso);
         }
     }
     mostraTitulo(); // the window's line may have changed too
     const Turno t = turnoEscolhido();
     const int linha = m_estacao->linhaAtual().value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt();
-    m_filtro = FiltroTurno{linha, t.inicio, t.fim};
-    m_descricaoTurno = t.descricao();
+    m_pedido = Figuras{};
+    m_pedido.dados.filtro = FiltroTurno{linha, t.inicio, t.fim};
+    m_pedido.linha = descricaoLinha();
+    m_pedido.dia = m_dia;
+    m_pedido.turno = t;
     if (m_lendo) {
         m_pendente = true; // the newest request is read once the running one is done
         return;
@@ -198,23 +240,23 @@ void TF_PainelTurno::dispara() {
     m_pendente = false;
     QMetaObject::invokeMethod(
         m_leitor,
-        [this, filtro = m_filtro] {
-            DadosTurno dados;
+        [this, figuras = m_pedido]() mutable {
             QString erro;
             try {
-                dados = leDadosTurno(filtro);
+                figuras.dados = leDadosTurno(figuras.dados.filtro);
+                figuras.lidasEm = relogio::agora();
             } catch (...) {
                 erro = exceptionMessage(std::current_exception());
             }
             // Delivered only while the panel lives: its destructor waits for this thread.
             QMetaObject::invokeMethod(
-                this, [this, dados = std::move(dados), erro] { recebe(dados, erro); },
+                this, [this, figuras = std::move(figuras), erro] { recebe(figuras, erro); },
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
 
-void TF_PainelTurno::recebe(const DadosTurno& dados, const QString& erro) {
+void TF_PainelTurno::recebe(const Figuras& figuras, const QString& erro) {
     guarded([&] {
         if (m_pendente) {
             dispara(); // what was read is already out of date
@@ -222,12 +264,14 @@ void TF_PainelTurno::recebe(const DadosTurno& dados, const QString& erro) {
         }
         m_lendo = false;
         if (erro.isEmpty()) {
-            m_dados = dados;
-            vista->mostra(m_dados);
-            lblSituacao->setText(
-                tr("%1 · %2 · atualizado às %3")
-                    .arg(descricaoLinha(), m_descricaoTurno,
-                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+            m_figuras = figuras;
+            vista->mostra(figuras.dados);
+            btnImprimir->setEnabled(true);
+            lblSituacao->setText(tr("%1 · %2 · %3 · atualizado às %4")
+                                     .arg(figuras.linha,
+                                          figuras.dia.toString(QStringLiteral("dd/MM/yyyy")),
+                                          figuras.turno.descricao(),
+                                          figuras.lidasEm.toString(QStringLiteral("HH:mm:ss"))));
             lblSituacao->setStyleSheet(QString());
         } else {
             // The last figures stay; the next minute tries again.
@@ -239,13 +283,20 @@ void TF_PainelTurno::recebe(const DadosTurno& dados, const QString& erro) {
     });
 }
 
+std::optional<report::RelatorioBandas> TF_PainelTurno::relatorio() const {
+    // What is printed is what is on screen, under its own line, day and shift.
+    if (!m_figuras)
+        return std::nullopt;
+    return relatorioTurno(m_figuras->dados, m_figuras->linha, m_figuras->dia, m_figuras->turno,
+                          RetornaLogotipoEmpresa(), relogio::agora());
+}
+
 void TF_PainelTurno::imprime() {
     guarded([this] {
-        const report::RelatorioBandas relatorio =
-            relatorioTurno(m_dados, descricaoLinha(), m_dia, turnoEscolhido(),
-                           RetornaLogotipoEmpresa(), QDateTime::currentDateTime());
-        TF_Preview preview(this);
-        preview.Execute(relatorio);
+        if (const std::optional<report::RelatorioBandas> r = relatorio()) {
+            TF_Preview preview(this);
+            preview.Execute(*r);
+        }
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -33,10 +34,16 @@ private:
 };
 
 // The shift panel: boxes per hour, refusals by code, weights and giveaway of the station's
-// selected line and date, for one shift or the whole day. Read on demand and every minute
-// while open, always for the window's current line and date, on a thread of its own: the UI
-// thread serves the conveyor, whose replies never wait for a day's statements. A database
-// outage is shown, the last figures stay on screen.
+// selected line, for one shift or the whole day. Read on demand and every minute while open,
+// always for the window's current line, on a thread of its own: the UI thread serves the
+// conveyor, whose replies never wait for a day's statements. A database outage is shown, the
+// last figures stay on screen.
+//
+// The day is the line's production day running now (by the company's `hora_inicio_dia`, so at
+// 02:30 it is still yesterday's), or the date the operator picked in the window. The panel
+// follows the clock: when a shift ends it moves to the next one, unless the operator chose
+// another shift. Its title names the line, day and shift of the figures on screen, and it
+// prints exactly those.
 class TF_PainelTurno : public QDialog {
     Q_OBJECT
 public:
@@ -52,7 +59,19 @@ public:
     QLabel* lblSituacao;
     VistaTurno* vista;
 
-    const DadosTurno& dados() const { return m_dados; }
+    // The figures on screen and what they are of; nothing before the first read.
+    struct Figuras {
+        DadosTurno dados;
+        QString linha;
+        QDate dia;
+        Turno turno;
+        QDateTime lidasEm;
+    };
+    const std::optional<Figuras>& figuras() const { return m_figuras; }
+    const DadosTurno& dados() const;
+    // The report "Imprimir" prints: the figures on screen; none before the first read.
+    std::optional<report::RelatorioBandas> relatorio() const;
+    QDate dia() const { return m_dia; }
     Turno turnoEscolhido() const;
     QTimer& timer() { return m_timer; }
     // Whether a read is running or asked for; `lido` follows each read shown.
@@ -69,23 +88,26 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void carregaTurnos();
+    QDate diaDoPainel() const;
+    void carregaTurnos(const QDate& dia);
+    int indiceEmCurso() const; // the running shift's index in cbTurno, or -1
+    void escolhido(int indice);
     void retranslate();
     void mostraTitulo();
     QString descricaoLinha() const;
     void dispara();
-    void recebe(const DadosTurno& dados, const QString& erro);
+    void recebe(const Figuras& figuras, const QString& erro);
 
     EstacaoProducao* m_estacao;
     QList<Turno> m_turnos;
     Turno m_diaInteiro;
     QDate m_dia;
-    DadosTurno m_dados;
+    std::optional<Figuras> m_figuras;
     QTimer m_timer;
     QThread* m_thread = nullptr;
     QObject* m_leitor = nullptr; // lives on m_thread: the reads run there
-    FiltroTurno m_filtro;        // what the next read reads
-    QString m_descricaoTurno;
+    Figuras m_pedido;            // what the next read reads (its figures still empty)
+    bool m_segueRelogio = true;  // the running shift is chosen: move on when it ends
     bool m_lendo = false;
     bool m_pendente = false; // asked for while a read was running
 };

@@ -3,6 +3,7 @@
 #include "F_CaixasSemEtiqueta.h"
 #include "F_PainelTurno.h"
 #include "FaixaTempos.h"
+#include "db/Relogio.h"
 
 #include "forms/RelatorioErros.h"
 #include "forms/U_Preview.h"
@@ -484,7 +485,7 @@ void TF_ProducaoAutomatizada::btnTabelaErrosClick() {
     guarded([this] {
         // Without a logo the report prints all the same.
         const report::RelatorioBandas relatorio =
-            ppRListError(Q_ListError(), RetornaLogotipoEmpresa(), QDateTime::currentDateTime());
+            ppRListError(Q_ListError(), RetornaLogotipoEmpresa(), relogio::agora());
         TF_Preview preview(this);
         preview.Execute(relatorio);
     });

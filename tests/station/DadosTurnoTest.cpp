@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -66,6 +67,158 @@ INSTANTIATE_TEST_SUITE_P(
                    "07:00,15:00,23:00",
                    {"10 23:00-11 07:00", "11 07:00-11 15:00", "11 15:00-11 23:00"}}),
     [](const ::testing::TestParamInfo<CasoTurnos>& caso) { return std::string(caso.param.nome); });
+
+// ---- the setting as plant IT writes it
+
+struct CasoConfiguracao {
+    const char* nome;
+    const char* linha; // the line under [turnos]; null: no line
+    QList<QTime> esperados;
+    bool avisa; // a line in the log names the setting
+};
+void PrintTo(const CasoConfiguracao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class ConfiguracaoTurnos : public ::testing::TestWithParam<CasoConfiguracao> {
+protected:
+    void SetUp() override {
+        m_anterior = qgetenv("ZENTA_SETTINGS");
+        qputenv("ZENTA_SETTINGS", m_dir.filePath(QStringLiteral("zenta.ini")).toLocal8Bit());
+    }
+    void TearDown() override {
+        if (m_anterior.isNull())
+            qunsetenv("ZENTA_SETTINGS");
+        else
+            qputenv("ZENTA_SETTINGS", m_anterior);
+    }
+    void escreve(const char* linha) {
+        QFile ini(m_dir.filePath(QStringLiteral("zenta.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[turnos]\n");
+        if (linha)
+            ini.write(QByteArray(linha) + '\n');
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_anterior;
+};
+
+QStringList g_avisos;
+void guardaAviso(QtMsgType, const QMessageLogContext&, const QString& texto) {
+    g_avisos.append(texto);
+}
+
+TEST_P(ConfiguracaoTurnos, AreReadInEveryIniFormSortedOnceAndJunkIsLoggedOnce) {
+    const CasoConfiguracao& c = GetParam();
+    escreve(c.linha);
+    g_avisos.clear();
+    const QtMessageHandler antes = qInstallMessageHandler(guardaAviso);
+    const QList<QTime> lidos = Turnos::configurados();
+    Turnos::configurados(); // the panel reads it every minute: the log line comes once
+    qInstallMessageHandler(antes);
+    EXPECT_EQ(lidos, c.esperados);
+    if (c.avisa) {
+        ASSERT_EQ(g_avisos.size(), 1) << g_avisos.join('\n').toStdString();
+        EXPECT_TRUE(g_avisos[0].contains(QStringLiteral("turnos/inicio")));
+    } else {
+        EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join('\n').toStdString();
+    }
+}
+
+const QList<QTime> kTresTurnos{QTime(6, 0), QTime(14, 0), QTime(22, 0)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formas, ConfiguracaoTurnos,
+    ::testing::Values(
+        CasoConfiguracao{"Quoted", "inicio=\"06:00,14:00,22:00\"", kTresTurnos, false},
+        CasoConfiguracao{"UnquotedAsTheReadmeShowsIt", "inicio=06:00,14:00,22:00", kTresTurnos,
+                         false},
+        CasoConfiguracao{"Spaced", "inicio = 06:00, 14:00, 22:00", kTresTurnos, false},
+        CasoConfiguracao{"Unsorted", "inicio=22:00,06:00,14:00", kTresTurnos, false},
+        CasoConfiguracao{"Duplicated", "inicio=06:00,14:00,6:00,22:00,14:00", kTresTurnos, false},
+        CasoConfiguracao{
+            "Malformed", "inicio=06:00,25:00,turno,14:00", {QTime(6, 0), QTime(14, 0)}, true},
+        CasoConfiguracao{"OneEntry", "inicio=06:00", {QTime(6, 0)}, false},
+        CasoConfiguracao{"NotSet", nullptr, {}, false}),
+    [](const ::testing::TestParamInfo<CasoConfiguracao>& caso) {
+        return std::string(caso.param.nome);
+    });
+
+// ---- days on which the clock changes
+
+// The process's time zone while it lives.
+class FusoHorario {
+public:
+    explicit FusoHorario(const char* zona) : m_anterior(qgetenv("TZ")) {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~FusoHorario() {
+        if (m_anterior.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_anterior);
+        tzset();
+    }
+    FusoHorario(const FusoHorario&) = delete;
+    FusoHorario& operator=(const FusoHorario&) = delete;
+
+private:
+    QByteArray m_anterior;
+};
+
+struct CasoHorarioVerao {
+    const char* nome;
+    QDate dia; // the production day
+    const char* inicioDia;
+    QStringList esperados; // as in CasoTurnos, "dd HH:mm-dd HH:mm"
+    int horasDoDia;        // elapsed hours of the whole day
+};
+void PrintTo(const CasoHorarioVerao& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class TurnosHorarioVerao : public ::testing::TestWithParam<CasoHorarioVerao> {};
+
+TEST_P(TurnosHorarioVerao, StartAtTheHoursTheSettingSaysAndTheDayHasItsRealLength) {
+    const CasoHorarioVerao& c = GetParam();
+    const FusoHorario berlim("Europe/Berlin");
+    const QTime inicioDia = Turnos::horaInicioDia(QString::fromLatin1(c.inicioDia));
+    const QList<Turno> turnos = Turnos::doDia(c.dia, inicioDia, kTresTurnos);
+    QStringList obtidos;
+    for (const Turno& t : turnos)
+        obtidos << t.inicio.toString(QStringLiteral("dd HH:mm")) + QLatin1Char('-') +
+                       t.fim.toString(QStringLiteral("dd HH:mm"));
+    EXPECT_EQ(obtidos, c.esperados);
+    const Turno dia = Turnos::diaInteiro(c.dia, inicioDia, kTresTurnos);
+    EXPECT_EQ(dia.inicio.secsTo(dia.fim), c.horasDoDia * 3600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Berlim, TurnosHorarioVerao,
+    ::testing::Values(
+        // 29 March 2026: 02:00 becomes 03:00.
+        CasoHorarioVerao{"SpringDayFromMidnight",
+                         QDate(2026, 3, 29),
+                         "00:00",
+                         {"29 06:00-29 14:00", "29 14:00-29 22:00", "29 22:00-30 06:00"},
+                         24},
+        CasoHorarioVerao{"SpringNightShiftIsAnHourShort",
+                         QDate(2026, 3, 28),
+                         "05:00",
+                         {"28 06:00-28 14:00", "28 14:00-28 22:00", "28 22:00-29 06:00"},
+                         23},
+        // 25 October 2026: 03:00 becomes 02:00 again.
+        CasoHorarioVerao{"AutumnNightShiftIsAnHourLong",
+                         QDate(2026, 10, 24),
+                         "05:00",
+                         {"24 06:00-24 14:00", "24 14:00-24 22:00", "24 22:00-25 06:00"},
+                         25}),
+    [](const ::testing::TestParamInfo<CasoHorarioVerao>& caso) {
+        return std::string(caso.param.nome);
+    });
 
 // ---- the figures of a fixture day
 
@@ -296,6 +449,22 @@ TEST_P(DadosTurnoTest, AnEmptyShiftHasItsHoursAndNothingElse) {
     EXPECT_EQ(d.registradas + d.recusadas, 0);
     EXPECT_TRUE(d.recusas.isEmpty());
     EXPECT_TRUE(d.produtos.isEmpty());
+}
+
+// The autumn change day has 25 hours, the repeated one twice; a record of that hour (the
+// database keeps local times without their offset) is counted once.
+TEST_P(DadosTurnoTest, TheAutumnChangeDayHasTwentyFiveHoursAndCountsItsRecordsOnce) {
+    const FusoHorario berlim("Europe/Berlin");
+    registro(7, "2026-10-25 02:30:00", "ERROR_0008: Peso abaixo do permitido");
+    registro(7, "2026-10-25 04:10:00", "ERROR_0008: Peso abaixo do permitido");
+    const Turno dia = Turnos::diaInteiro(QDate(2026, 10, 24), QTime(5, 0), kTresTurnos);
+    const DadosTurno d = leDadosTurno(FiltroTurno{7, dia.inicio, dia.fim});
+    ASSERT_EQ(d.horas.size(), 25);
+    QStringList horas;
+    for (const CaixasHora& h : d.horas)
+        horas << h.hora.toString(QStringLiteral("HH"));
+    EXPECT_EQ(horas.count(QStringLiteral("02")), 2) << horas.join(' ').toStdString();
+    EXPECT_EQ(d.recusadas, 2);
 }
 
 TEST_P(DadosTurnoTest, ShiftReportPdfReadsBackWithTheFigures) {

@@ -1,13 +1,24 @@
 #include "DbFixture.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "station/DiarioPendentes.h"
 #include "station/EstacaoProducao.h"
 #include "station/QuedaBanco.h"
+#include "station/turno/DadosTurno.h"
 
 #include <QTemporaryDir>
 
 using namespace zenta;
 using test::DbTest;
+
+namespace {
+
+// What the station writes a kept record with, once the server is back.
+QString insercaoPendente() {
+    return EstacaoProducao::consulta(QStringLiteral("Q_InsereProducao_Pendente"));
+}
+
+} // namespace
 
 class RegistrosPendentesTest : public DbTest {};
 
@@ -30,7 +41,7 @@ TEST_P(RegistrosPendentesTest, WaitingRecordsAreWrittenInOrderAndOnlyOnce) {
     RegistrosPendentes pendentes;
     pendentes.adiciona(jaGravado, [&](const QString& t) { log.append(t); });
     pendentes.adiciona(novo, [&](const QString& t) { log.append(t); });
-    EXPECT_EQ(pendentes.grava(insercao, [&](const QString& t) { log.append(t); }), 1);
+    EXPECT_EQ(pendentes.grava(insercaoPendente(), [&](const QString& t) { log.append(t); }), 1);
     EXPECT_EQ(pendentes.tamanho(), 0);
     EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
 
@@ -103,7 +114,7 @@ TEST_P(DiarioPendentesTest, RecordsLeftByAKilledRunAreWrittenOnceByTheNextOne) {
 
     RegistrosPendentes seguinte;
     EXPECT_EQ(seguinte.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 2);
-    EXPECT_EQ(seguinte.grava(insercao, nada), 1);
+    EXPECT_EQ(seguinte.grava(insercaoPendente(), nada), 1);
     EXPECT_EQ(seguinte.tamanho(), 0);
     EXPECT_EQ(gravadas(), (QStringList{"CAIXA-A", "CAIXA-B"}));
 
@@ -127,8 +138,7 @@ TEST_P(DiarioPendentesTest, RecordsLeftByAKilledRunAreWrittenOnceByTheNextOne) {
 TEST_P(DiarioPendentesTest, TwoRunsReplayingTheSameEntryWriteItOnce) {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("pendentes.db"));
-    const QString insercao =
-        EstacaoProducao::consulta(QStringLiteral("Q_InsereProducao_Automatica"));
+    const QString insercao = insercaoPendente();
     QStringList log;
     const auto anota = [&](const QString& t) {
         log.append(t);
@@ -148,6 +158,43 @@ TEST_P(DiarioPendentesTest, TwoRunsReplayingTheSameEntryWriteItOnce) {
     EXPECT_EQ(um.grava(insercao, anota) + outro.grava(insercao, anota), 1);
     EXPECT_EQ(gravadas(), QStringList{"CAIXA-C"});
     EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+}
+
+// A box refused during an outage at 23:50, its station killed, and the record written when
+// the server is back at 00:10: it counts at 23:50, in the day and the hour it was refused.
+TEST_P(DiarioPendentesTest, ARecordKeptAt2350AndWrittenAt0010CountsAt2350) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pendentes.db"));
+    const auto nada = [](const QString& t) {
+        ADD_FAILURE() << t.toStdString();
+    };
+    const QDate dia(2026, 3, 10);
+    RegistroProducao r;
+    r.idLinha = 10;
+    r.stringPlc = QStringLiteral("CAIXA-NOITE");
+    r.mensagem = QStringLiteral("A conexão com o banco de dados caiu durante uma gravação: x");
+    {
+        const relogio::Fixado relogio(QDateTime(dia, QTime(23, 50)));
+        RegistrosPendentes morto;
+        morto.usaDiario(diario(arquivo, QStringLiteral("banco-1")));
+        morto.adiciona(r, nada);
+    }
+    const relogio::Fixado relogio(QDateTime(dia.addDays(1), QTime(0, 10)));
+    RegistrosPendentes seguinte;
+    ASSERT_EQ(seguinte.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 1);
+    EXPECT_EQ(seguinte.grava(insercaoPendente(), nada), 1);
+
+    db::Query q;
+    q.add(QStringLiteral("SELECT DATA_CRIACAO FROM ZENTA_PCP.PRODUCAO_AUTOMATICA"));
+    q.open();
+    EXPECT_EQ(q.value(0).toDateTime(), QDateTime(dia, QTime(23, 50)));
+    const DadosTurno noite = leDadosTurno(
+        FiltroTurno{10, QDateTime(dia, QTime(22, 0)), QDateTime(dia.addDays(1), QTime(6, 0))});
+    ASSERT_EQ(noite.horas.size(), 8);
+    EXPECT_EQ(noite.horas[1].hora, QDateTime(dia, QTime(23, 0)));
+    EXPECT_EQ(noite.horas[1].recusadas, 1);
+    EXPECT_EQ(noite.horas[2].recusadas, 0);
+    EXPECT_EQ(noite.quedasBanco, 1);
 }
 
 ZENTA_ON_BOTH_ENGINES(DiarioPendentesTest);

@@ -3,6 +3,7 @@
 #include "PlantaJanela.h"
 #include "TextosPintados.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "plugin/LanguageDispatcher.h"
 #include "station/EstacaoProducao.h"
 #include "station/ui/F_PainelTurno.h"
@@ -161,7 +162,8 @@ private:
 TEST_P(PainelTurnoNaJanela, MostraODiaEOTurnoEscolhidoComOsNumerosContadosAMao) {
     TF_PainelTurno* painel = abrePainel();
     ASSERT_NE(painel, nullptr);
-    EXPECT_EQ(painel->windowTitle(), QStringLiteral("Painel do Turno - Linha Torfresma"));
+    EXPECT_EQ(painel->windowTitle(), QStringLiteral("Painel do Turno - Linha Torfresma - "
+                                                    "10/03/2026 - Dia inteiro (06:00 – 06:00)"));
     ASSERT_EQ(painel->cbTurno->count(), 4);
     EXPECT_EQ(painel->cbTurno->currentIndex(), 0); // not today: the whole day
     EXPECT_EQ(painel->cbTurno->itemText(3), QStringLiteral("Turno 3 (22:00 – 06:00)"));
@@ -249,10 +251,68 @@ TEST_P(PainelTurnoNaJanela, AtualizarMostraOsRegistrosNovosEAcompanhaADataDaJane
     janela->cxDateEdit1->setDate(kDia);
     escolheLinha(QStringLiteral("Linha Zeta"));
     EXPECT_EQ(abrePainel(), painel);
-    EXPECT_EQ(painel->windowTitle(), QStringLiteral("Painel do Turno - Linha Zeta"));
+    EXPECT_EQ(
+        painel->windowTitle(),
+        QStringLiteral("Painel do Turno - Linha Zeta - 10/03/2026 - Turno 1 (06:00 – 14:00)"));
     t = pintado(*painel);
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 0")));
     EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0004 | 1 · ") + pct(100)));
+}
+
+// A panel left open on the running shift moves to the next one when it ends, with its date
+// and span in the title; a shift the operator chose stays chosen.
+TEST_P(PainelTurnoNaJanela, APanelLeftOpenFollowsTheClockIntoTheNextShift) {
+    const relogio::Fixado relogio(QDateTime(kDia, QTime(21, 59, 58))); // the window's date is today
+    TF_PainelTurno* painel = abrePainel();
+    ASSERT_NE(painel, nullptr);
+    EXPECT_EQ(painel->cbTurno->currentIndex(), 2);
+    QStringList t = pintado(*painel);
+    EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 2")));
+
+    painel->timer().setInterval(20);
+    relogio::avanca(4); // 22:00:02
+    EXPECT_TRUE(test::esperaAte([&] { return painel->cbTurno->currentIndex() == 3; }));
+    EXPECT_EQ(painel->windowTitle(), QStringLiteral("Painel do Turno - Linha Torfresma - "
+                                                    "10/03/2026 - Turno 3 (22:00 – 06:00)"));
+    EXPECT_TRUE(test::esperaAte([&] {
+        return !painel->lendo() && painel->figuras() && painel->figuras()->turno.numero == 3;
+    }));
+    t = test::textosPintados(*painel->vista);
+    EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 1")));
+    EXPECT_TRUE(painel->lblSituacao->text().contains(QStringLiteral("Turno 3")));
+
+    // The operator looks back at the morning: the clock no longer moves the panel.
+    painel->cbTurno->setCurrentIndex(1);
+    relogio::avanca(8 * 3600); // 06:00:02 of the next day, still the window's date
+    QTest::qWait(100);
+    EXPECT_EQ(painel->cbTurno->currentIndex(), 1);
+    painel->timer().setInterval(60 * 1000);
+}
+
+// "Imprimir" prints the figures on screen under their own shift, never the shift chosen since
+// with the figures of another; before the first read there is nothing to print.
+TEST_P(PainelTurnoNaJanela, PrintsTheFiguresOnScreenWithTheirOwnShiftAndNothingBeforeTheFirstRead) {
+    auto* painel = new TF_PainelTurno(janela->estacao(), janela.get());
+    EXPECT_FALSE(painel->figuras().has_value());
+    EXPECT_FALSE(painel->btnImprimir->isEnabled());
+    EXPECT_FALSE(painel->relatorio().has_value());
+    painel->imprime(); // refused: no preview to answer
+
+    painel->cbTurno->setCurrentIndex(3);
+    pintado(*painel);
+    EXPECT_TRUE(painel->btnImprimir->isEnabled());
+    {
+        const QSignalBlocker mudaSemLer(painel->cbTurno); // chosen, not read yet
+        painel->cbTurno->setCurrentIndex(1);
+    }
+    const std::optional<report::RelatorioBandas> r = painel->relatorio();
+    ASSERT_TRUE(r.has_value());
+    ASSERT_EQ(r->campos.size(), 3);
+    EXPECT_EQ(r->campos[0].valor, QStringLiteral("Linha Torfresma"));
+    EXPECT_EQ(r->campos[1].valor, QStringLiteral("10/03/2026"));
+    EXPECT_TRUE(r->campos[2].valor.startsWith(QStringLiteral("Turno 3 (22:00 – 06:00)")));
+    EXPECT_EQ(painel->figuras()->dados.registradas, 1);
+    delete painel;
 }
 
 ZENTA_ON_BOTH_ENGINES(PainelTurnoNaJanela);
