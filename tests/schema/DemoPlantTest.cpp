@@ -84,8 +84,12 @@ class DemoPlant : public test::DbTest {
 protected:
     void SetUp() override {
         test::DbTest::SetUp();
-        if (!IsSkipped())
-            schema::loadDemo(database());
+        if (IsSkipped())
+            return;
+        // The demo's rows are of the production day it is loaded in; its boxes follow.
+        test::passaViradaDoDia(QTime(5, 0));
+        test::passaViradaDoDia();
+        schema::loadDemo(database());
     }
 };
 

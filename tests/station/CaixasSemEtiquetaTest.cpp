@@ -40,7 +40,6 @@ protected:
         CaixaTest::SetUp();
         if (IsSkipped())
             return;
-        const QDateTime agora = QDateTime::currentDateTime();
         int id = 0;
         for (const Registro& r : kRegistros) {
             ++id;
@@ -61,7 +60,7 @@ protected:
                  {QStringLiteral("l"), r.linha},
                  {QStringLiteral("p"), r.preEtiqueta},
                  {QStringLiteral("lote"), lote},
-                 {QStringLiteral("d"), agora.addSecs(-3600LL * r.horasAtras)},
+                 {QStringLiteral("d"), test::agoraNaParede(-3600LL * r.horasAtras)},
                  {QStringLiteral("m"), r.impressa.isNull() ? QStringLiteral("ERROR_9992")
                                                            : QStringLiteral("Gerado Lote Entrada")},
                  {QStringLiteral("e"),
@@ -134,8 +133,9 @@ TEST_P(CaixasSemEtiquetaTest, ABoxCarriesItsRecordNumberProductAndState) {
         EXPECT_EQ(caixa.codigoProduto, QStringLiteral("100101"));
         EXPECT_EQ(caixa.descricaoProduto, QStringLiteral("Produto"));
         EXPECT_EQ(caixa.estado, c.estado);
-        EXPECT_NEAR(static_cast<double>(caixa.registrada.secsTo(QDateTime::currentDateTime())),
-                    3600.0 * r.horasAtras, 120.0)
+        EXPECT_NEAR(static_cast<double>(test::naParede(caixa.registrada)
+                                            .secsTo(test::agoraNaParede(-3600LL * r.horasAtras))),
+                    0.0, 120.0)
             << caixa.registrada.toString().toStdString();
     }
 }

@@ -1,5 +1,6 @@
 #include "PlantaCaixa.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "station/caixa/PassosCaixa.h"
 #include "station/caixa/TextosErro.h"
 
@@ -146,7 +147,7 @@ TEST_P(LoteSeparacao, AnIdleLotTakesNoMoreBoxes) {
         SCOPED_TRACE(idade);
         executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_SEPARACAO"));
         executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
-        lote(901, hoje, 1, 2, 5, kOrdem, QDateTime::currentDateTime().addSecs(-idade));
+        lote(901, hoje, 1, 2, 5, kOrdem, relogio::agora().addSecs(-idade));
         EXPECT_EQ(processa(kCaixa6kg), QString());
         EXPECT_EQ(thread().vIdLoteSeparacao != 901, novoLote);
     }
@@ -274,7 +275,7 @@ TEST_P(LoteSeparacao, ANightShiftFindsItsLotsBoxesAfterMidnight) {
         for (const QString& sql : c.preparo)
             executa(sql);
         // Yesterday's lot, its two boxes packed minutes ago (after midnight for a night shift).
-        lote(901, ontem, 1, 2, 5, kOrdem, QDateTime::currentDateTime().addSecs(-600));
+        lote(901, ontem, 1, 2, 5, kOrdem, relogio::agora().addSecs(-600));
         thread().vPosicoesAmostra.clear();
         EXPECT_EQ(processa(kCaixa6kg), QString());
         EXPECT_EQ(zenta::caixa::dia(thread().data_producao), ontem);

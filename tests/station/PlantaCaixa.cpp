@@ -14,6 +14,7 @@ void CaixaTest::SetUp() {
     // The resolution steps only: registration and its label have tests of their own.
     TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
     TThreadLeitura::passosDaCaixa().removeLast();
+    passaViradaDoDia(); // the order of the day is programmed for today
     criaPlanta(portaLivre(), portaLivre());
     const char* const linhas[] = {
         "UPDATE ZENTA_FIS.EMPRESA SET SIF = 1234",

@@ -3,11 +3,13 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace zenta::test {
 
@@ -130,6 +132,24 @@ db::ConnectionSettings DbTest::createEmptyDatabase() {
     s.engine = db::Engine::SQLite;
     s.dataDir = m_extraDirs.back()->path();
     return s;
+}
+
+void passaViradaDoDia(const QTime& inicio, int margem) {
+    const QDateTime agora = relogio::agora();
+    QDateTime virada(agora.date(), inicio);
+    if (virada < agora)
+        virada = virada.addDays(1);
+    const qint64 falta = agora.msecsTo(virada);
+    if (falta <= margem * 1000LL)
+        QThread::msleep(static_cast<unsigned long>(falta + 1000));
+}
+
+QDateTime naParede(const QDateTime& local) {
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
+QDateTime agoraNaParede(qint64 segundos) {
+    return naParede(relogio::agora()).addSecs(segundos);
 }
 
 void executa(const QString& sql, const QVariantMap& parametros) {
