@@ -2,41 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zenta::report {
 
+namespace {
+
+struct Tipo {
+    double pontos;
+    bool negrito;
+};
+
+// In the order of Fonte.
+constexpr Tipo kTipos[] = {{13, true}, {10, true},   {9, false}, {9, true},
+                           {8, false}, {7.5, false}, {7, false}};
+static_assert(std::size(kTipos) == static_cast<size_t>(Fonte::Quantas));
+
+} // namespace
+
 QFont fonte(Fonte uso, double unidadesPorPonto) {
-    double pontos = 8;
-    bool negrito = false;
-    switch (uso) {
-    case Fonte::Titulo:
-        pontos = 13;
-        negrito = true;
-        break;
-    case Fonte::Secao:
-        pontos = 10;
-        negrito = true;
-        break;
-    case Fonte::Campo:
-        pontos = 9;
-        break;
-    case Fonte::Coluna:
-        pontos = 9;
-        negrito = true;
-        break;
-    case Fonte::Detalhe:
-        pontos = 8;
-        break;
-    case Fonte::Rodape:
-        pontos = 7.5;
-        break;
-    case Fonte::Escala:
-        pontos = 7;
-        break;
-    }
+    const Tipo& tipo = kTipos[static_cast<int>(uso)];
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(pontos * unidadesPorPonto))));
-    f.setBold(negrito);
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(tipo.pontos * unidadesPorPonto))));
+    f.setBold(tipo.negrito);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }

@@ -15,6 +15,7 @@ enum class Fonte {
     Detalhe, // detail rows and table cells
     Rodape,  // footer, a chart's legend
     Escala,  // a chart's axis labels
+    Quantas
 };
 
 // The font for `uso` on a painter with `unidadesPorPonto` of its units in a point.

@@ -133,19 +133,19 @@ QDate TF_PainelTurno::diaDoPainel() const {
     const QDate janela = m_estacao->dataProducao();
     if (janela.isValid() && janela != relogio::hoje())
         return janela;
-    return relogio::diaProducao(
-        relogio::agora(),
-        Turnos::horaInicioDia(
-            m_estacao->parametros().value(QStringLiteral("HORA_INICIO_DIA")).toString()));
+    return relogio::diaProducao(relogio::agora(), inicioDia());
+}
+
+QTime TF_PainelTurno::inicioDia() const {
+    return Turnos::horaInicioDia(
+        m_estacao->parametros().value(QStringLiteral("HORA_INICIO_DIA")).toString());
 }
 
 void TF_PainelTurno::carregaTurnos(const QDate& dia) {
     m_dia = dia;
-    const QTime inicioDia = Turnos::horaInicioDia(
-        m_estacao->parametros().value(QStringLiteral("HORA_INICIO_DIA")).toString());
     const QList<QTime> inicios = Turnos::configurados();
-    m_turnos = Turnos::doDia(dia, inicioDia, inicios);
-    m_diaInteiro = Turnos::diaInteiro(dia, inicioDia, inicios);
+    m_turnos = Turnos::doDia(dia, inicioDia(), inicios);
+    m_diaInteiro = Turnos::diaInteiro(dia, inicioDia(), inicios);
     const QSignalBlocker bloqueio(cbTurno);
     cbTurno->clear();
     cbTurno->addItem(m_diaInteiro.descricao());
@@ -155,12 +155,12 @@ void TF_PainelTurno::carregaTurnos(const QDate& dia) {
 
 int TF_PainelTurno::indiceEmCurso() const {
     const QDateTime agora = relogio::agora();
-    if (m_turnos.size() > 1)
-        for (qsizetype i = 0; i < m_turnos.size(); ++i)
-            if (m_turnos[i].inicio <= agora && agora < m_turnos[i].fim)
-                return static_cast<int>(i + 1);
-    return m_diaInteiro.inicio <= agora && agora < m_diaInteiro.fim && m_turnos.size() <= 1 ? 0
-                                                                                            : -1;
+    if (m_turnos.size() <= 1) // one shift: the whole day stands for it
+        return m_diaInteiro.inicio <= agora && agora < m_diaInteiro.fim ? 0 : -1;
+    for (qsizetype i = 0; i < m_turnos.size(); ++i)
+        if (m_turnos[i].inicio <= agora && agora < m_turnos[i].fim)
+            return static_cast<int>(i + 1);
+    return -1;
 }
 
 void TF_PainelTurno::escolhido(int indice) {

@@ -89,6 +89,7 @@ protected:
 
 private:
     QDate diaDoPainel() const;
+    QTime inicioDia() const; // the company's hora_inicio_dia
     void carregaTurnos(const QDate& dia);
     int indiceEmCurso() const; // the running shift's index in cbTurno, or -1
     void escolhido(int indice);
