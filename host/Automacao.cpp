@@ -180,19 +180,19 @@ void Piloto::registraAviso(const QString& texto) {
     qCWarning(lcHost).noquote() << "message box:" << texto;
 }
 
-void relataRegistros(const QString& conexao) {
+void relataRegistros(const QString& conexao, const QDate& desde) {
     QTextStream out(stdout);
     db::Query q(QSqlDatabase::database(conexao));
     q.add(QStringLiteral("SELECT id_producao_automatica, id_linha_producao, string_plc, "
                          "mensagem_erro FROM zenta_pcp.producao_automatica "
-                         "WHERE trunc(data_criacao) = :hoje ORDER BY id_producao_automatica"));
-    q.bind(QStringLiteral("hoje"), relogio::hoje());
+                         "WHERE data_criacao >= :desde ORDER BY id_producao_automatica"));
+    q.bind(QStringLiteral("desde"), desde.startOfDay());
     q.open();
     int registros = 0;
     for (; !q.eof(); q.next(), ++registros)
         out << "record " << q.value(0).toString() << " line " << q.value(1).toString() << ": "
             << q.value(3).toString() << "  [" << q.value(2).toString() << "]" << Qt::endl;
-    out << registros << " station record(s) today" << Qt::endl;
+    out << registros << " station record(s) since " << desde.toString(Qt::ISODate) << Qt::endl;
 }
 
 } // namespace zenta::host

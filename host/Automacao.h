@@ -50,7 +50,8 @@ private:
     bool m_encerrar = false;
 };
 
-// Prints the station's records of today (the demo's account of what happened).
-void relataRegistros(const QString& conexao);
+// Prints the station's records from the start of day `desde` on (the demo's account of what
+// happened: a run that passes midnight keeps the records of the day it started on).
+void relataRegistros(const QString& conexao, const QDate& desde);
 
 } // namespace zenta::host

@@ -12,6 +12,7 @@
 #include "SinaisParada.h"
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
+#include "db/Relogio.h"
 #include "plugin/Exports.h"
 #include "schema/Schema.h"
 
@@ -217,6 +218,7 @@ int confereVersao(QSqlDatabase& db, const QString& url) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const QDate inicio = zenta::relogio::hoje(); // --report lists the records from this day on
     const QString pluginOpcao = tiraOpcaoPlugin(argc, argv);
     const Opcoes o;
     QCommandLineParser parser;
@@ -422,7 +424,7 @@ int main(int argc, char** argv) {
             libExit();
             result = piloto.resultado();
             if (parser.isSet(o.report))
-                zenta::host::relataRegistros(kConnection);
+                zenta::host::relataRegistros(kConnection, inicio);
         }
     } catch (const std::exception& e) {
         result = fail(QString::fromUtf8(e.what()));

@@ -223,7 +223,7 @@ TEST_P(ZentaHostOnEngine, ReadyLineThenASignalStopsTheStationCleanly) {
         saida += QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        EXPECT_TRUE(saida.contains(QLatin1String("station record(s) today")))
+        EXPECT_TRUE(saida.contains(QLatin1String("station record(s) since")))
             << saida.toStdString();
 
         QFile arquivo(log);
@@ -373,7 +373,7 @@ TEST(ZentaHost, OpensTheStationOnADemoDatabaseAndClosesIt) {
               QStringLiteral("Linha Torfresma"), QStringLiteral("--start"),
               QStringLiteral("--run-for"), QStringLiteral("1"), QStringLiteral("--report")});
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
-    EXPECT_TRUE(s.texto.contains(QLatin1String("0 station record(s) today")))
+    EXPECT_TRUE(s.texto.contains(QLatin1String("0 station record(s) since")))
         << s.texto.toStdString();
 }
 
@@ -467,7 +467,7 @@ TEST(ZentaHost, ARestartOfTheDatabaseServerLeavesTheHostAndItsStationWorking) {
     const QString saida = QString::fromUtf8(host.readAll());
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QLatin1String("2 station record(s) today"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QLatin1String("2 station record(s) since"))) << saida.toStdString();
 }
 
 namespace {
