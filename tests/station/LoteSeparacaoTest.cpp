@@ -1,3 +1,4 @@
+#include "CasosDaPlanta.h"
 #include "PlantaCaixa.h"
 #include "db/Query.h"
 #include "db/Relogio.h"
@@ -9,14 +10,21 @@
 using namespace zenta;
 using test::CaixaTest;
 using test::executa;
+using test::planta::destino;
+using test::planta::lote;
+using test::planta::loteDe;
+namespace planta = test::planta;
 
 namespace {
 
-// A box of 100101 on a pre-label weighing 6 kg net (0.34 kg of tare).
-QString caixa6kg(int preEtiqueta) {
+// A box of 100101 with three pieces, on a pre-label, weighing `gramas` gross (0.34 kg of tare).
+QString caixaDe(int preEtiqueta, int gramas) {
     return StringCaixa::monta(QStringLiteral("100101"), QString::number(preEtiqueta),
                               QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("003"),
-                              QStringLiteral("6340"));
+                              QString::number(gramas));
+}
+QString caixa6kg(int preEtiqueta) {
+    return caixaDe(preEtiqueta, 6340);
 }
 const QString kCaixa6kg = caixa6kg(4711);
 
@@ -29,69 +37,12 @@ protected:
         CaixaTest::SetUp();
         if (IsSkipped())
             return;
-        executa(QStringLiteral(
-            "INSERT INTO ZENTA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, "
-            "UTILIZA_SEPARACAO_LOTE, QTDE_MAXIMA_KG_LOTE) VALUES (2, 'Exportação', 1, 100)"));
-        executa(QStringLiteral("INSERT INTO ZENTA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, "
-                               "ID_DESTINO_ABATE) VALUES (1, 1, 2)"));
-        executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = 1, "
-                               "TIPO_UNIDADE_MEDIDA = 'P', LIMITE_MINIMO_PESO = 1, "
-                               "LIMITE_MAXIMO_PESO = 50"));
-        executa(QStringLiteral("UPDATE ZENTA_VEN.PRODUTO SET PESO_LIQUIDO = 5"));
+        planta::destinoComLotes();
     }
 
-    static void destino(const QString& atribuicoes) {
-        executa(QStringLiteral("UPDATE ZENTA_PEC.DESTINO_ABATE SET ") + atribuicoes +
-                QStringLiteral(" WHERE ID_DESTINO_ABATE = 2"));
-    }
-    // A lot of product 1 and `caixas` boxes of `peso` kg of `ordem` in it (pre-labels from
-    // 6000 + id * 100), created at `criacao` (now when null). Ids from 900 on stay clear of
-    // the lots the station opens.
-    static void lote(int id, const QDate& data, int sequencia, int caixas, double peso,
-                     int ordem = kOrdem, const QDateTime& criacao = QDateTime(), int produto = 1) {
-        executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_SEPARACAO (ID_LOTE_SEPARACAO, "
-                               "CODIGO_EMPRESA, DATA_LOTE, SEQUENCIAL_PRODUTO, SEQUENCIA_LOTE, "
-                               "PESO_LIMITE_LOTE, PESO_PRODUZIDO, TOTAL_AMOSTRAS, SITUACAO) "
-                               "VALUES (:id, 1, :d, :p, :s, 100, :t, 1, 'A')"),
-                {{QStringLiteral("id"), id},
-                 {QStringLiteral("d"), data},
-                 {QStringLiteral("p"), produto},
-                 {QStringLiteral("s"), sequencia},
-                 {QStringLiteral("t"), caixas * peso}});
-        for (int i = 1; i <= caixas; ++i)
-            executa(
-                QStringLiteral(
-                    "INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_LINHA_PRODUCAO, "
-                    "SEQUENCIAL_PRODUTO, PESO_LIQUIDO, ID_LOTE_SEPARACAO, SEQUENCIA_ETIQUETA, "
-                    "DATA_CRIACAO, ID_TABELA_PCP, AMOSTRA, AMOSTRA_AUTOMATICA) VALUES "
-                    "(:id, 10, :p, :peso, :l, :s, :c, :o, 'N', 0)"),
-                {{QStringLiteral("id"), 6000 + id * 100 + i},
-                 {QStringLiteral("p"), produto},
-                 {QStringLiteral("peso"), peso},
-                 {QStringLiteral("l"), id},
-                 {QStringLiteral("s"), i},
-                 {QStringLiteral("c"), criacao.isValid() ? criacao : QDateTime::currentDateTime()},
-                 {QStringLiteral("o"), ordem}});
-    }
-    static QVariantMap loteDe(int id) {
-        db::Query q;
-        q.add(
-            QStringLiteral("SELECT * FROM ZENTA_PCP.LOTE_SEPARACAO WHERE ID_LOTE_SEPARACAO = :id"));
-        q.bind(QStringLiteral("id"), id);
-        q.open();
-        return q.eof() ? QVariantMap() : q.row();
-    }
-    static QVariantMap preEtiqueta4711() {
-        db::Query q;
-        q.add(QStringLiteral("SELECT * FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA = 4711"));
-        q.open();
-        return q.row();
-    }
-    static int lotes() {
-        return valor(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.LOTE_SEPARACAO")).toInt();
-    }
+    static QVariantMap preEtiqueta4711() { return planta::preEtiqueta(4711); }
 
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = relogio::hoje();
 };
 
 TEST_P(LoteSeparacao, FirstBoxOfTheDayOpensLotAfterTheDaysLastSequenceAndIsASample) {
@@ -133,7 +84,7 @@ TEST_P(LoteSeparacao, TheBoxThatFillsTheLotClosesItAndIsTheLastSample) {
     lote(901, hoje, 1, 18, 5); // 90 kg, average 5: 90 + 6 + 5 > 100
     EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0020));
     EXPECT_EQ(thread().vIdLoteSeparacao, 901);
-    EXPECT_EQ(lotes(), 1);
+    EXPECT_EQ(planta::quantos(), 1);
     EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "F");
     EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 96.0);
     EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 19);
@@ -197,15 +148,18 @@ TEST_P(LoteSeparacao, ABoxReadAgainKeepsItsLotSequenceAndWeight) {
     QStringList log;
     QObject::connect(estacao.get(), &EstacaoProducao::linhaLog,
                      [&](const QString& l) { log.append(l); });
-    for (int vez = 1; vez <= 5; ++vez) {
-        SCOPED_TRACE(vez);
-        EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0018));
+    for (const int gramas : planta::kReenvios) {
+        SCOPED_TRACE(gramas);
+        EXPECT_EQ(processa(caixaDe(4711, gramas)), textoErro(Erro::E0018));
         EXPECT_EQ(thread().vIdLoteSeparacao, 901);
         EXPECT_EQ(thread().vSequenciaEtiqueta, 3);
     }
     EXPECT_EQ(processa(caixa6kg(4712)), textoErro(Erro::E0018)); // the next box of the lot
-    espera([] { return false; }, 100);
-    EXPECT_EQ(lotes(), 1);
+    // The log's lines come queued: once this one is in, every line before it is.
+    const QString fim = QStringLiteral("-- fim --");
+    estacao->Monitoragem(fim);
+    ASSERT_TRUE(espera([&] { return !log.isEmpty() && log.last().endsWith(fim); }));
+    EXPECT_EQ(planta::quantos(), 1);
     EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 10.0 + 2 * 6.0);
     EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 3);
     EXPECT_DOUBLE_EQ(preEtiqueta4711().value("PESO_LIQUIDO").toDouble(), 6.0);
@@ -233,7 +187,7 @@ TEST_P(LoteSeparacao, TheStationThatLosesTheRaceForABoxLeavesTheLotAlone) {
     passos.insert(passos.size() - 2, outraEstacao); // between the checks and the lot step
     TThreadLeitura::passosDaCaixa() = passos;
     EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0005));
-    EXPECT_EQ(lotes(), 1);
+    EXPECT_EQ(planta::quantos(), 1);
     EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 16.0);
     EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 3);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.LOTE_ENTRADA")).toInt(), 0);
@@ -242,46 +196,21 @@ TEST_P(LoteSeparacao, TheStationThatLosesTheRaceForABoxLeavesTheLotAlone) {
 // The lot's day finds its boxes, not their creation time: a night shift that goes on past
 // midnight, or an item produced for another day, fills its lot as a day shift does.
 TEST_P(LoteSeparacao, ANightShiftFindsItsLotsBoxesAfterMidnight) {
-    const QDate ontem = hoje.addDays(-1);
-    const QTime agora = QTime::currentTime();
-    const struct {
-        const char* nome;
-        QStringList preparo;
-    } casos[] = {
-        {"ItemProducedForYesterday",
-         {QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET DATA_PRODUCAO = '%1 00:00:00'")
-              .arg(ontem.toString(Qt::ISODate))}},
-        // The company's day starts at 23:59: until then the day before is produced.
-        {"DayStartsLaterThanNow",
-         {QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET DATA_PRODUCAO = NULL"),
-          QStringLiteral("UPDATE ZENTA_PCP.PARAMETROS SET HORA_INICIO_DIA = '%1 23:59:00'")
-              .arg(hoje.toString(Qt::ISODate)),
-          QStringLiteral("UPDATE ZENTA_PCP.TABELA_PCP SET DATA_PROGRAMACAO = '%1 00:00:00'")
-              .arg(ontem.toString(Qt::ISODate))}},
-    };
-    // First-box sampling and an idle time of half a day: a box that did not find its lot's
-    // boxes would be box 1 of a new lot, and a sample.
-    destino(QStringLiteral("UTILIZA_COLETA_LOTE = 1, COLETA_PRIMEIRA_CAIXA_LOTE = 1, "
-                           "COLETA_ALEATORIA_CAIXA_LOTE = 1, TEMPO_PARADA_LOTE = 0.5"));
-    for (const auto& c : casos) {
+    destino(planta::kColetaDaNoite);
+    for (const planta::Noite& c : planta::noites()) {
         SCOPED_TRACE(c.nome);
-        if (QString::fromLatin1(c.nome) == QLatin1String("DayStartsLaterThanNow") &&
-            agora >= QTime(23, 58))
-            continue; // the company's day would start while the box is read
-        executa(QStringLiteral("DELETE FROM ZENTA_PCP.LOTE_SEPARACAO"));
-        executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
-        executa(QStringLiteral("UPDATE ZENTA_PCP.PRE_ETIQUETA SET ID_LOTE_SEPARACAO = NULL, "
-                               "SEQUENCIA_ETIQUETA = NULL WHERE ID_PRE_ETIQUETA = 4711"));
+        planta::semLotes();
         for (const QString& sql : c.preparo)
             executa(sql);
         // Yesterday's lot, its two boxes packed minutes ago (after midnight for a night shift).
+        const QDate ontem = relogio::hoje().addDays(-1);
         lote(901, ontem, 1, 2, 5, kOrdem, relogio::agora().addSecs(-600));
         thread().vPosicoesAmostra.clear();
         EXPECT_EQ(processa(kCaixa6kg), QString());
         EXPECT_EQ(zenta::caixa::dia(thread().data_producao), ontem);
         EXPECT_EQ(thread().vIdLoteSeparacao, 901);
         EXPECT_EQ(thread().vSequenciaEtiqueta, 3);
-        EXPECT_EQ(lotes(), 1);
+        EXPECT_EQ(planta::quantos(), 1);
         EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 16.0);
     }
 }
@@ -326,7 +255,7 @@ TEST_P(LoteSeparacao, AnOrderMayNotExceedItsProgrammedWeight) {
     executa(QStringLiteral("DELETE FROM ZENTA_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA > 6000"));
     lote(902, hoje.addDays(-1), 1, 1, 97);
     EXPECT_EQ(processa(kCaixa6kg), textoErro(Erro::E0021));
-    EXPECT_EQ(lotes(), 1);
+    EXPECT_EQ(planta::quantos(), 1);
 }
 
 TEST_P(LoteSeparacao, AStartedOrderOfTheDestinationMustBeFinishedFirst) {
@@ -359,7 +288,7 @@ TEST_P(LoteSeparacao, AStartedOrderOfTheDestinationMustBeFinishedFirst) {
 TEST_P(LoteSeparacao, ADestinationWithoutSeparationTouchesNoRow) {
     destino(QStringLiteral("UTILIZA_SEPARACAO_LOTE = 0"));
     EXPECT_EQ(processa(kCaixa6kg), QString());
-    EXPECT_EQ(lotes(), 0);
+    EXPECT_EQ(planta::quantos(), 0);
     EXPECT_TRUE(preEtiqueta4711().value("PESO_LIQUIDO").isNull());
     EXPECT_TRUE(preEtiqueta4711().value("ID_TABELA_PCP").isNull());
 }

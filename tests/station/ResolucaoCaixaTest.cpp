@@ -1,3 +1,4 @@
+#include "CasosDaPlanta.h"
 #include "PlantaCaixa.h"
 #include "db/DbError.h"
 #include "station/CaixaInvalida.h"
@@ -15,8 +16,6 @@ using test::executa;
 
 namespace {
 
-const QString kHoje = QDate::currentDate().toString(Qt::ISODate);
-
 // One box with what the plant needs for it, and what the steps answer.
 struct CasoErro {
     const char* nome;
@@ -30,6 +29,49 @@ QString caixaDe(const char* produto, const char* preEtiqueta, const char* pecas,
     return StringCaixa::monta(QString::fromLatin1(produto), QString::fromLatin1(preEtiqueta),
                               QStringLiteral("R"), QStringLiteral("1"), QString::fromLatin1(pecas),
                               QString::fromLatin1(gramas));
+}
+
+// Box texts the conveyor may garble, each on a pre-label of its own: what the box steps make
+// of it (a code, or the field a text that is no box names) and what a running station records
+// and answers for it.
+struct CaixaRuim {
+    const char* nome;
+    QString caixa;
+    QString passos;       // the steps' error; empty with `campo`: the text is refused
+    const char* campo;    // the field named when the text is refused
+    QString registro;     // the record's message on a running station
+    const char* resposta; // the start of the conveyor's reply
+};
+
+QList<CaixaRuim> caixasRuins() {
+    const QString geral = textoErro(Erro::E9999) + QLatin1Char('-');
+    return {
+        {"ProductNotANumber",
+         caixaDe("10010x", "4711", "003", "12340"),
+         {},
+         "produto",
+         geral + QStringLiteral("Valor inválido no campo produto da caixa: \"00010010x\""),
+         "500: "},
+        {"WeightNotANumber", caixaDe("100101", "4712", "003", "12a40"), textoErro(Erro::E0002),
+         nullptr, textoErro(Erro::E0002), "400: "},
+        {"NoWeightPart", caixaDe("100101", "4713", "003", "").left(24), textoErro(Erro::E0002),
+         nullptr, textoErro(Erro::E0002), "400: "},
+        {"WeightPartCut", caixaDe("100101", "4714", "003", "").left(25), textoErro(Erro::E0002),
+         nullptr, textoErro(Erro::E0002), "400: "},
+        {"ZeroGrams", caixaDe("100101", "4715", "003", "0"), textoErro(Erro::E0002), nullptr,
+         textoErro(Erro::E0002), "400: "},
+        {"PiecesNotANumber",
+         caixaDe("100101", "4716", "0x3", "12340"),
+         {},
+         "peças",
+         geral + QStringLiteral("Valor inválido no campo peças da caixa: \"x3\""),
+         "500: "},
+        {"WeightOverflow", caixaDe("100101", "4717", "003", "99999999999999999999"),
+         textoErro(Erro::E0009), nullptr, textoErro(Erro::E0009), "400: "},
+        // Steps without registration: a box that passes them all is no success either.
+        {"PassesEveryStep", caixaDe("100101", "4718", "003", "12340"), QString(), nullptr,
+         textoErro(Erro::E9999), "400: "},
+    };
 }
 
 } // namespace
@@ -56,9 +98,6 @@ TEST_P(ErrosDaCaixa, EachFaultOfABoxGivesItsCode) {
          {"UPDATE ZENTA_PCP.PRE_ETIQUETA SET AMOSTRA = 'S' WHERE ID_PRE_ETIQUETA = 4712"},
          caixaDe("100101", "4712", "003", "12340"),
          Erro::E0018},
-        {"ZeroGrams", {}, caixaDe("100101", "4711", "003", "0"), Erro::E0002},
-        {"NoWeightPart", {}, caixaDe("100101", "4711", "003", "").left(25), Erro::E0002},
-        {"WeightNotANumber", {}, caixaDe("100101", "4711", "003", "12a40"), Erro::E0002},
         {"NoOrderForTheProduct", {}, caixaDe("100105", "4711", "003", "12340"), Erro::E0006},
         {"PiecesBelowMinimum",
          {"UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET QTD_MINIMA_PECAS = 4"},
@@ -111,20 +150,17 @@ TEST_P(ErrosDaCaixa, PiecesOnAnAsuanLineMustBeRead) {
     }
 }
 
-// Input that is not a number where the box string must hold one refuses the box, with a
-// reason that says which field.
-TEST_P(ErrosDaCaixa, NonNumericProductOrPiecesRefuseTheBox) {
-    const std::pair<QString, const char*> casos[] = {
-        {caixaDe("10010x", "4711", "003", "12340"), "produto"},
-        {caixaDe("100101", "4711", "0x3", "12340"), "peças"},
-    };
-    for (const auto& [texto, campo] : casos) {
-        SCOPED_TRACE(texto.toStdString());
+// A box text the conveyor garbled gives its code; one with no number where the text must hold
+// one is no box, and the reason names the field.
+TEST_P(ErrosDaCaixa, AGarbledBoxTextGivesItsCodeOrNamesItsField) {
+    for (const CaixaRuim& c : caixasRuins()) {
+        SCOPED_TRACE(c.nome);
         try {
-            processa(texto);
-            ADD_FAILURE() << "no fault";
+            EXPECT_EQ(processa(c.caixa), c.passos);
+            EXPECT_EQ(c.campo, nullptr) << "no fault";
         } catch (const CaixaInvalida& e) {
-            EXPECT_TRUE(e.motivo().contains(QString::fromUtf8(campo))) << e.what();
+            ASSERT_NE(c.campo, nullptr) << e.what();
+            EXPECT_TRUE(e.motivo().contains(QString::fromUtf8(c.campo))) << e.what();
         }
     }
 }
@@ -211,18 +247,7 @@ ZENTA_ON_BOTH_ENGINES(PesosDaCaixa);
 
 class OrdemDaCaixa : public CaixaTest {
 protected:
-    // A company default order (no programming date, priority 0) with an item of 100101.
-    void criaOrdemPadrao() {
-        executa(QStringLiteral(
-            "INSERT INTO ZENTA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, DESCRICAO, "
-            "SITUACAO, PRIORIDADE) VALUES (900, 1, 'Padrão', 'A', 0)"));
-        executa(QStringLiteral(
-            "INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, "
-            "SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE_PRODUZIR, QTD_MINIMA_PECAS, "
-            "QTD_MAXIMA_PECAS) "
-            "VALUES (9001, 900, 1, 'A', 100, 0, 10)"));
-        executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETROS SET ID_TABELA_PCP = 900"));
-    }
+    static void criaOrdemPadrao() { test::planta::ordemPadrao(); }
 };
 
 TEST_P(OrdemDaCaixa, TheDefaultOrderServesEveryLineButAnIndustrialOne) {
@@ -245,10 +270,8 @@ TEST_P(OrdemDaCaixa, TheDefaultOrderServesEveryLineButAnIndustrialOne) {
 // the product: the line lets the operator choose no order, so one order keeps the item. Both
 // engines take that order and its item, whatever they do with the other order's null item.
 TEST_P(OrdemDaCaixa, OrdersOfEqualPriorityResolveTheOrderWithItsItemOnBothEngines) {
-    criaOrdemPadrao();
-    executa(QStringLiteral("UPDATE ZENTA_PCP.TABELA_PCP SET PRIORIDADE = 0"));
-    executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET PERMITE_SELECIONAR_OP = 0"));
-    for (const char* pecas : {"003", "000"}) {
+    test::planta::ordensDeMesmaPrioridade();
+    for (const char* pecas : test::planta::kPecasMesmaPrioridade) {
         SCOPED_TRACE(pecas);
         EXPECT_EQ(processa(caixaDe("100101", "4711", pecas, "12340")), QString());
         EXPECT_EQ(thread().numero_op, QStringLiteral("500"));
@@ -439,28 +462,7 @@ TEST_P(EntradaRuim, EveryBadBoxLeavesOneRecordAndOneReplyAndTheStationCarriesOn)
             {{QStringLiteral("p"), porta}, {QStringLiteral("l"), kLinhaTorfresma}});
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
-    const QString geral = textoErro(Erro::E9999) + QLatin1Char('-');
-    const struct {
-        QString caixa;
-        QString mensagem; // the record's message
-        QString resposta;
-    } casos[] = {
-        {caixaDe("10010x", "4711", "003", "12340"),
-         geral + QStringLiteral("Valor inválido no campo produto da caixa: \"00010010x\""),
-         QStringLiteral("500: ")},
-        {caixaDe("100101", "4711", "003", "12a40"), textoErro(Erro::E0002),
-         QStringLiteral("400: ")},
-        {caixaDe("100101", "4712", "003", "").left(24), textoErro(Erro::E0002),
-         QStringLiteral("400: ")},
-        {caixaDe("100101", "4713", "0x3", "12340"),
-         geral + QStringLiteral("Valor inválido no campo peças da caixa: \"x3\""),
-         QStringLiteral("500: ")},
-        {caixaDe("100101", "4714", "003", "99999999999999999999"), textoErro(Erro::E0009),
-         QStringLiteral("400: ")},
-        // Steps without registration: a box that passes them all is no success either.
-        {caixaDe("100101", "4715", "003", "12340"), textoErro(Erro::E9999),
-         QStringLiteral("400: ")},
-    };
+    const QList<CaixaRuim> casos = caixasRuins();
     QStringList textos;
     for (const auto& c : casos)
         textos << c.caixa;
@@ -477,18 +479,19 @@ TEST_P(EntradaRuim, EveryBadBoxLeavesOneRecordAndOneReplyAndTheStationCarriesOn)
     for (const QString& l : QString::fromUtf8(sim->readAllStandardOutput()).split('\n'))
         if (l.startsWith(QLatin1String("< ")))
             respostas << l.mid(2);
-    ASSERT_EQ(respostas.size(), std::size(casos)) << respostas.join('\n').toStdString();
+    ASSERT_EQ(respostas.size(), casos.size()) << respostas.join('\n').toStdString();
 
     const QList<QVariantMap> regs = registros();
-    ASSERT_EQ(regs.size(), std::size(casos));
-    for (qsizetype i = 0; i < qsizetype(std::size(casos)); ++i) {
-        const auto& c = casos[static_cast<size_t>(i)];
-        SCOPED_TRACE(c.caixa.toStdString());
+    ASSERT_EQ(regs.size(), casos.size());
+    for (qsizetype i = 0; i < casos.size(); ++i) {
+        const CaixaRuim& c = casos[i];
+        SCOPED_TRACE(c.nome);
         EXPECT_EQ(regs[i].value("MENSAGEM_ERRO").toString().toStdString(),
-                  c.mensagem.toStdString());
+                  c.registro.toStdString());
         EXPECT_EQ(regs[i].value("STRING_PLC").toString(), c.caixa);
         EXPECT_EQ(regs[i].value("ID_LINHA_PRODUCAO").toInt(), kLinhaTorfresma);
-        EXPECT_EQ(respostas[i].toStdString(), (c.resposta + c.mensagem).toStdString());
+        EXPECT_EQ(respostas[i].toStdString(),
+                  (QString::fromLatin1(c.resposta) + c.registro).toStdString());
     }
     EXPECT_TRUE(estacao->rodando());
     EXPECT_EQ(estacao->ThreadLeituraAtual(), thread); // never stopped nor restarted
