@@ -15,8 +15,13 @@ void TThreadLeitura::PassoPesoPecas() {
     if (g >= 0)
         FPeso.remove(g, 1);
 
+    // Scales set to a Brazilian locale send the grams with a decimal comma; a text with both
+    // marks is no weight (a thousands separator is not a thing a scale sends).
+    QString texto = FPeso.trimmed();
+    if (!texto.contains(QLatin1Char('.')) && texto.count(QLatin1Char(',')) == 1)
+        texto.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double gramas = FPeso.trimmed().toDouble(&ok);
+    const double gramas = texto.toDouble(&ok);
     Peso_Gravar = ok && std::isfinite(gramas) ? gramas / 1000.0 : 0;
     if (Peso_Gravar <= 0)
         erro(Erro::E0002);

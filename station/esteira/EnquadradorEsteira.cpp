@@ -13,6 +13,19 @@ bool soBrancos(QByteArrayView m) {
     return true;
 }
 
+// Enough of the skipped bytes to hold a box text with any weight a scale sends.
+constexpr qsizetype kCauda = 64;
+
+// Where the whole box text at the end of `bytes` starts; -1 when they end in none.
+qsizetype caixaNoFim(QByteArrayView bytes) {
+    constexpr qsizetype kAntesDoPercentual = 24;
+    const qsizetype percentual = bytes.lastIndexOf('%');
+    if (percentual < kAntesDoPercentual)
+        return -1;
+    const qsizetype inicio = percentual - kAntesDoPercentual;
+    return EnquadradorEsteira::caixaCompleta(bytes.sliced(inicio)) ? inicio : -1;
+}
+
 } // namespace
 
 bool EnquadradorEsteira::caixaCompleta(QByteArrayView m) {
@@ -33,15 +46,21 @@ bool EnquadradorEsteira::caixaCompleta(QByteArrayView m) {
 QList<QByteArray> EnquadradorEsteira::recebe(QByteArrayView bytes) {
     QList<QByteArray> mensagens;
     qsizetype inicio = 0;
+    const auto pula = [&](QByteArrayView parte) {
+        m_descartados += parte.size();
+        m_cauda.append(parte);
+        if (m_cauda.size() > kCauda)
+            m_cauda.remove(0, m_cauda.size() - kCauda);
+    };
     const auto acrescenta = [&](qsizetype fim) {
         QByteArrayView parte = bytes.sliced(inicio, fim - inicio);
         if (m_cortando) {
-            m_descartados += parte.size();
+            pula(parte);
             return;
         }
         const qsizetype cabe = m_maximo - m_parcial.size();
         if (parte.size() > cabe) {
-            m_descartados += parte.size() - cabe;
+            pula(parte.sliced(cabe));
             parte = parte.first(cabe);
             m_cortando = true;
         }
@@ -52,8 +71,16 @@ QList<QByteArray> EnquadradorEsteira::recebe(QByteArrayView bytes) {
             // A box text is whole at its weight's "g": no need to wait for the pause.
             acrescenta(i + 1);
             inicio = i + 1;
-            if (!m_cortando && caixaCompleta(m_parcial))
+            if (!m_cortando && caixaCompleta(m_parcial)) {
                 mensagens.append(std::exchange(m_parcial, {}));
+            } else if (const qsizetype caixa = m_cortando ? caixaNoFim(m_cauda) : -1; caixa >= 0) {
+                // The oversized message ends where the box text behind it begins.
+                mensagens.append(std::exchange(m_parcial, {}));
+                mensagens.append(m_cauda.sliced(caixa));
+                m_descartados -= m_cauda.size() - caixa;
+                m_cauda.clear();
+                m_cortando = false;
+            }
             continue;
         }
         if (bytes[i] != '\n' && bytes[i] != '\r')
@@ -62,6 +89,7 @@ QList<QByteArray> EnquadradorEsteira::recebe(QByteArrayView bytes) {
         if (!soBrancos(m_parcial))
             mensagens.append(m_parcial);
         m_parcial.clear();
+        m_cauda.clear();
         m_cortando = false;
         inicio = i + 1;
     }
@@ -71,6 +99,7 @@ QList<QByteArray> EnquadradorEsteira::recebe(QByteArrayView bytes) {
 
 QByteArray EnquadradorEsteira::pausa() {
     m_cortando = false;
+    m_cauda.clear();
     const QByteArray m = std::exchange(m_parcial, {});
     return soBrancos(m) ? QByteArray() : m;
 }

@@ -12,7 +12,9 @@ namespace zenta {
 // stream into messages; the caller says when the sender paused. Messages of nothing but blanks
 // and control characters (a bare line end, an ETX after a box text) are none.
 // A message longer than `maximo` bytes is cut there and the rest of it, up to its end, is
-// dropped: no box string comes near that size, and what is kept identifies the fault.
+// dropped: no box string comes near that size, and what is kept identifies the fault. A whole
+// box text at the end of what is dropped is the next message, not part of the fault: a box
+// sent right behind a garbled burst is framed and answered.
 class EnquadradorEsteira {
 public:
     static constexpr qsizetype kMaximoPadrao = 1024;
@@ -33,6 +35,7 @@ private:
     QByteArray m_parcial;
     qsizetype m_maximo;
     bool m_cortando = false; // the current message passed the maximum: skip to its end
+    QByteArray m_cauda;      // the last bytes skipped, where a box text may end
     qsizetype m_descartados = 0;
 };
 

@@ -123,6 +123,23 @@ TEST(EnquadradorEsteira, AnOversizedMessageIsCutAndTheNextOneIsWhole) {
     EXPECT_EQ(e.tomaDescartados(), 4);
 }
 
+// A box sent right behind an oversized burst, with no line end or pause between them, is
+// framed and answered; only the burst's own excess is dropped. At every split point.
+TEST(EnquadradorEsteira, ABoxBehindAnOversizedBurstIsFramed) {
+    const QByteArray caixa = "0000001230000004711R1003%12340g";
+    const QByteArray rajada = QByteArray(30, 'x') + "%99" + QByteArray(10, 'z');
+    const QByteArray bytes = rajada + caixa;
+    for (qsizetype corte = 0; corte <= bytes.size(); ++corte) {
+        SCOPED_TRACE(corte);
+        EnquadradorEsteira e(16);
+        QList<QByteArray> m = e.recebe(bytes.first(corte));
+        m += e.recebe(bytes.sliced(corte));
+        EXPECT_FALSE(e.pendente());
+        EXPECT_EQ(m, (QList<QByteArray>{QByteArray(16, 'x'), caixa}));
+        EXPECT_EQ(e.tomaDescartados(), rajada.size() - 16);
+    }
+}
+
 TEST(AparaMensagem, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
     const std::pair<QString, QString> casos[] = {
         {QStringLiteral("\x02"

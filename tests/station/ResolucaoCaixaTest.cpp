@@ -214,6 +214,12 @@ TEST_P(PesosDaCaixa, NetWeightTareAndLimits) {
         {"PlasticBag", "100103", "10350", {}, ok, 10.0, 0.35},
         // Box 0.34, company trolley 0.2, product hook 0.1.
         {"CarcassTrolleyAndHook", "100104", "10640", {}, ok, 10.0, 0.64},
+        // Grams with a decimal mark, a point or a comma as scales set to a Brazilian locale
+        // send them; both marks at once are no number.
+        // (The weight is kept to the gram.)
+        {"DecimalPoint", "100101", "12340.6", {}, ok, 12.001, 0.34},
+        {"DecimalComma", "100101", "12340,6", {}, ok, 12.001, 0.34},
+        {"PointAndComma", "100101", "12.340,6", {}, textoErro(Erro::E0002), 0, 0.34},
     };
     for (const CasoPeso& c : casos) {
         SCOPED_TRACE(c.nome);
