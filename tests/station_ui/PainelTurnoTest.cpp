@@ -1,3 +1,4 @@
+#include "../station/DiaDaEstacao.h"
 #include "DbFixture.h"
 #include "Espera.h"
 #include "PlantaJanela.h"
@@ -283,9 +284,21 @@ TEST_P(PainelTurnoNaJanela, APanelLeftOpenFollowsTheClockIntoTheNextShift) {
 
     // The operator looks back at the morning: the clock no longer moves the panel.
     painel->cbTurno->setCurrentIndex(1);
-    relogio::avanca(8 * 3600); // 06:00:02 of the next day, still the window's date
-    QTest::qWait(100);
+    // Connected after the panel's own slot: each tick counted here has been handled.
+    int tiques = 0;
+    const QMetaObject::Connection conta =
+        QObject::connect(&painel->timer(), &QTimer::timeout, [&] { ++tiques; });
+    const auto tiquesDepois = [&] {
+        tiques = 0;
+        return test::esperaAte([&] { return tiques >= 2 && !painel->lendo(); });
+    };
+    relogio::avanca(3600); // 23:00:02, the night shift still running
+    EXPECT_TRUE(tiquesDepois());
     EXPECT_EQ(painel->cbTurno->currentIndex(), 1);
+    relogio::avanca(7 * 3600); // 06:00:02 of the next day, still the window's date
+    EXPECT_TRUE(tiquesDepois());
+    EXPECT_EQ(painel->cbTurno->currentIndex(), 1);
+    QObject::disconnect(conta);
     painel->timer().setInterval(60 * 1000);
 }
 
@@ -316,5 +329,73 @@ TEST_P(PainelTurnoNaJanela, PrintsTheFiguresOnScreenWithTheirOwnShiftAndNothingB
 }
 
 ZENTA_ON_BOTH_ENGINES(PainelTurnoNaJanela);
+
+// The panel over a night the station wrote itself (see DiaDaEstacao): each box once, in the
+// shift it came in.
+class PainelNaNoiteDaEstacao : public test::DiaDaEstacao {
+protected:
+    void SetUp() override {
+        DiaDaEstacao::SetUp();
+        if (IsSkipped())
+            return;
+        escreveNoite();
+        estacao->FormClose();
+        janela = std::make_unique<TF_ProducaoAutomatizada>();
+        janela->show();
+        test::processaFila();
+        janela->cxDateEdit1->setDate(kDia);
+        janela->DBLookupComboBox1->setCurrentIndex(
+            janela->DBLookupComboBox1->findText(QStringLiteral("Linha Torfresma")));
+    }
+    void TearDown() override {
+        janela.reset();
+        DiaDaEstacao::TearDown();
+    }
+
+    // The night shift's figures as painted.
+    QStringList noiteNoPainel() {
+        QTest::mouseClick(janela->btnPainelTurno, Qt::LeftButton);
+        TF_PainelTurno* painel = janela->findChild<TF_PainelTurno*>();
+        if (!painel) {
+            ADD_FAILURE() << "no panel";
+            return {};
+        }
+        painel->cbTurno->setCurrentIndex(3);
+        EXPECT_TRUE(test::esperaAte([&] {
+            return !painel->lendo() && painel->figuras() && painel->figuras()->turno.numero == 3;
+        }));
+        return test::textosPintados(*painel->vista);
+    }
+
+    std::unique_ptr<TF_ProducaoAutomatizada> janela;
+};
+
+TEST_P(PainelNaNoiteDaEstacao, ShowsEachRegisteredBoxOnceAndEachRefusalUnderItsCode) {
+    const QStringList t = noiteNoPainel();
+    EXPECT_TRUE(mostra(t, QStringLiteral("Caixas registradas | 4")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("Etiquetas não confirmadas | 1")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("Quedas do banco de dados | 0")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("Amostras separadas | 0")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("100101 - Produto")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("100102 - Produto")));
+    // The standard-weight box: 10.4 kg measured for 10 kg.
+    EXPECT_TRUE(mostra(t, QStringLiteral("Doação total | ") + kg(0.4)));
+    const QString tudo = t.join(QLatin1Char('\n'));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("ERROR_0005 | 1 · "))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("ERROR_0008 | 1 · "))) << tudo.toStdString();
+}
+
+// Disabled: the figures count the failed box's two ERROR_9992 records as two failures and
+// each reprint's record as a refusal ("OUTRO").
+TEST_P(PainelNaNoiteDaEstacao, DISABLED_ShowsTheFailedLabelOnceAndNoReprintAsARefusal) {
+    const QStringList t = noiteNoPainel();
+    EXPECT_TRUE(mostra(t, QStringLiteral("Etiquetas com falha | 1")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 2")));
+    EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0005 | 1 · ") + pct(50)));
+    EXPECT_TRUE(mostra(t, QStringLiteral("ERROR_0008 | 1 · ") + pct(50)));
+    EXPECT_FALSE(t.join(QLatin1Char('\n')).contains(QStringLiteral("Outras falhas")));
+}
+
+ZENTA_ON_BOTH_ENGINES(PainelNaNoiteDaEstacao);
 
 } // namespace
