@@ -3,11 +3,13 @@
 
 #include "DbFixture.h"
 #include "ImpressoraSimulada.h"
+#include "PortaFechada.h"
 #include "db/Query.h"
 #include "labels/EtiquetaZPL.h"
 #include "labels/GeraEtiquetaTesteira.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThreadPool>
@@ -18,6 +20,7 @@ using namespace zenta;
 using namespace zenta::labels;
 using test::executa;
 using test::ImpressoraSimulada;
+using test::PortaFechada;
 
 namespace {
 
@@ -35,6 +38,34 @@ public:
     std::mutex mutex;
     QStringList mensagens;
     QList<int> fontes;
+};
+
+// The label log's lines (category "zenta.labels") while it lives, from any thread.
+class LogEtiquetas {
+public:
+    LogEtiquetas() {
+        QMutexLocker trava(&s_mutex);
+        s_linhas.clear();
+        s_anterior = qInstallMessageHandler(&LogEtiquetas::guarda);
+    }
+    ~LogEtiquetas() { qInstallMessageHandler(s_anterior); }
+    QStringList linhas() const {
+        QMutexLocker trava(&s_mutex);
+        return s_linhas;
+    }
+
+private:
+    static void guarda(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+        if (qstrcmp(contexto.category, "zenta.labels") == 0) {
+            QMutexLocker trava(&s_mutex);
+            s_linhas.append(texto);
+        } else if (s_anterior) {
+            s_anterior(tipo, contexto, texto);
+        }
+    }
+    static inline QMutex s_mutex;
+    static inline QStringList s_linhas;
+    static inline QtMessageHandler s_anterior = nullptr;
 };
 
 // A status bar that lets a test act when a label has been printed.
@@ -255,28 +286,42 @@ TEST_P(Etiquetas, AMissingLayoutEndsTheRunWithItsMessage) {
               QStringList{QStringLiteral("Verifique a existência do Layout Informado(404)!")});
 }
 
-// The operator reads why the layout's statement failed; its text goes to the log only.
+// The operator reads the database's reason why the layout's statement failed; the statement
+// and the reason go to the log.
 TEST_P(Etiquetas, ALayoutWhoseStatementFailsTellsTheOperatorWithoutTheStatement) {
-    layoutZpl(12, QStringLiteral("select numero_caixa from zenta_ven.tabela_inexistente"),
-              QStringLiteral("^XA^FD<<NUMERO_CAIXA>>^FS^XZ"));
+    const QString comando = QStringLiteral("select numero_caixa from zenta_ven.tabela_inexistente");
+    layoutZpl(12, comando, QStringLiteral("^XA^FD<<NUMERO_CAIXA>>^FS^XZ"));
     TEtiqueta e = pedido(QStringLiteral("A"));
     e.idLayoutImpressao = 12;
+    LogEtiquetas log;
     const auto p = roda(e);
+    const QStringList linhas = log.linhas();
     EXPECT_EQ(p->impressas(), 0);
-    ASSERT_EQ(janela.mensagens.size(), 1);
-    EXPECT_FALSE(janela.mensagens[0].isEmpty());
-    EXPECT_FALSE(janela.mensagens[0].contains(QStringLiteral("select"), Qt::CaseInsensitive))
-        << janela.mensagens[0].toStdString();
+    const QString motivo = engine() == db::Engine::SQLite
+                               ? QStringLiteral("no such table: zenta_ven.tabela_inexistente")
+                               : QStringLiteral("ERROR:  relation "
+                                                "\"zenta_ven.tabela_inexistente\" does not exist");
+    ASSERT_EQ(janela.mensagens.size(), 1) << janela.mensagens.join('\n').toStdString();
+    EXPECT_EQ(janela.mensagens[0], motivo);
+    EXPECT_EQ(janela.fontes, QList<int>{20});
+    const QStringList falhas = linhas.filter(QStringLiteral("ZPL label failed: "));
+    ASSERT_EQ(falhas.size(), 1) << linhas.join('\n').toStdString();
+    EXPECT_TRUE(falhas[0].startsWith(QStringLiteral("ZPL label failed: ") + motivo))
+        << falhas[0].toStdString();
+    EXPECT_TRUE(falhas[0].contains(comando)) << falhas[0].toStdString();
+    EXPECT_TRUE(impressora->trabalhos().isEmpty());
 }
 
 TEST_P(Etiquetas, ARefusingPrinterLeavesTheLabelUnprintedWithTheMessage) {
-    ImpressoraSimulada desligada(kSim, {QStringLiteral("--refuse")});
+    const PortaFechada desligada;
+    ASSERT_NE(desligada.porta(), 0);
+    const QString alvo = QStringLiteral("socket://127.0.0.1:%1").arg(desligada.porta());
     TEtiqueta e = pedido(QStringLiteral("A"));
-    e.portaImpressora = desligada.alvo();
+    e.portaImpressora = alvo;
     const auto p = roda(e);
     EXPECT_EQ(p->falhas(), 1);
-    EXPECT_EQ(janela.mensagens, QStringList{QStringLiteral("Problemas ao abrir a porta ") +
-                                            desligada.alvo() + QStringLiteral(" da impressora !")});
+    EXPECT_EQ(janela.mensagens, QStringList{QStringLiteral("Problemas ao abrir a porta ") + alvo +
+                                            QStringLiteral(" da impressora !")});
     EXPECT_EQ(janela.fontes, QList<int>{20});
 }
 

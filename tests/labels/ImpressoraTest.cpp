@@ -5,6 +5,7 @@
 #include "ConfigImpressorasTeste.h"
 #include "CupsPrivado.h"
 #include "ImpressoraSimulada.h"
+#include "PortaFechada.h"
 #include "labels/EstadoHost.h"
 #include "labels/ImpressoraRede.h"
 
@@ -19,6 +20,7 @@ using namespace zenta::labels;
 using zenta::test::ConfigTeste;
 using zenta::test::CupsPrivado;
 using zenta::test::ImpressoraSimulada;
+using zenta::test::PortaFechada;
 
 namespace {
 
@@ -36,18 +38,19 @@ TEST(ImpressoraRede, TextArrivesAsUtf8FollowedByCrLfAndBlanksAreNotSent) {
     ImpressoraSimulada impressora(kSim);
     EnviarDadosImpressora(QStringLiteral("   "), impressora.alvo());
     EnviarDadosImpressora(QString::fromUtf8("^XA^FDCoração 1,250 kg^FS^XZ"), impressora.alvo());
-    ASSERT_TRUE(impressora.esperaTrabalhos(1));
-    EXPECT_EQ(impressora.trabalhos(),
+    EXPECT_EQ(impressora.trabalhosAteOSentinela(),
               QList<QByteArray>{QString::fromUtf8("^XA^FDCoração 1,250 kg^FS^XZ\r\n").toUtf8()});
 }
 
 TEST(ImpressoraRede, APrinterThatRefusesFailsWithTheOpeningMessage) {
-    ImpressoraSimulada impressora(kSim, {QStringLiteral("--refuse")});
+    const PortaFechada desligada;
+    ASSERT_NE(desligada.porta(), 0);
+    const QString alvo = QStringLiteral("socket://127.0.0.1:%1").arg(desligada.porta());
     try {
-        EnviarDadosImpressora(QStringLiteral("^XA^XZ"), impressora.alvo());
+        EnviarDadosImpressora(QStringLiteral("^XA^XZ"), alvo);
         FAIL() << "a refused label counted as printed";
     } catch (const ErroImpressora& e) {
-        EXPECT_EQ(e.mensagem(), QStringLiteral("Problemas ao abrir a porta ") + impressora.alvo() +
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Problemas ao abrir a porta ") + alvo +
                                     QStringLiteral(" da impressora !"));
     }
 }
@@ -56,8 +59,7 @@ TEST(ImpressoraRede, ASlowPrinterStillGetsTheWholeLabel) {
     ImpressoraSimulada impressora(kSim, {QStringLiteral("--slow"), QStringLiteral("300")});
     const QByteArray grande(256 * 1024, 'Z');
     EnviarDadosImpressora(QString::fromLatin1(grande), impressora.alvo());
-    ASSERT_TRUE(impressora.esperaTrabalhos(1));
-    EXPECT_EQ(impressora.trabalhos().value(0), grande + "\r\n");
+    EXPECT_EQ(impressora.trabalhosAteOSentinela(), QList<QByteArray>{grande + "\r\n"});
 }
 
 TEST(ImpressoraArquivo, APortNameMapsToItsDeviceAndTheFileArrivesAsOneLine) {
@@ -73,8 +75,7 @@ TEST(ImpressoraArquivo, APortNameMapsToItsDeviceAndTheFileArrivesAsOneLine) {
     const ResultadoArquivo r = ImprimirArquivo(arquivoDeTresLinhas(dir), QStringLiteral("LPT1"));
     qunsetenv("ZENTA_SETTINGS");
     EXPECT_FALSE(r.falhou) << r.mensagem.toStdString();
-    ASSERT_TRUE(impressora.esperaTrabalhos(1));
-    EXPECT_EQ(impressora.trabalhos(), QList<QByteArray>{"^XA^FDCaixa 1^FS^XZ\r\n"});
+    EXPECT_EQ(impressora.trabalhosAteOSentinela(), QList<QByteArray>{"^XA^FDCaixa 1^FS^XZ\r\n"});
 }
 
 TEST(ImpressoraArquivo, MissingFileFailsSilentlyAndUnwritablePathSaysWhichPort) {
@@ -195,15 +196,17 @@ TEST(PortaWindows, AMappingMatchesThePortNameInAnyCase) {
     } casos[] = {
         {"LPT1", "lpt1"}, {"lpt3", "LPT3"}, {"\\\\servidor\\zebra", "\\\\SERVIDOR\\Zebra"}};
     int n = 0;
+    QList<QByteArray> esperados;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.pedida);
         ConfigTeste config("[impressoras]\n" + QByteArray(c.mapeada) + "=" +
                            impressora.alvo().toUtf8() + "\n");
-        EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("^XA^FD%1^FS^XZ").arg(++n),
-                                        QString::fromLatin1(c.pedida)),
+        const QString zpl = QStringLiteral("^XA^FD%1^FS^XZ").arg(++n);
+        EXPECT_EQ(EnviarDadosImpressora(zpl, QString::fromLatin1(c.pedida)),
                   EstadoEtiqueta::Impressa);
-        ASSERT_TRUE(impressora.esperaTrabalhos(n));
+        esperados.append(zpl.toUtf8() + "\r\n");
     }
+    EXPECT_EQ(impressora.trabalhosAteOSentinela(), esperados);
 }
 
 // ---- a network printer, asked its status before and after the label
@@ -238,12 +241,10 @@ TEST_P(ImpressoraStatus, OnlyAConfirmedLabelIsPrinted) {
         EXPECT_TRUE(e.mensagem().startsWith(QString::fromUtf8(c.motivo)))
             << e.mensagem().toStdString();
     }
-    if (c.trabalhos > 0) {
-        ASSERT_TRUE(impressora.esperaTrabalhos(c.trabalhos));
-        EXPECT_EQ(impressora.trabalhos().value(0), zpl.toUtf8() + "\r\n");
-    } else {
-        QThread::msleep(200);
-        EXPECT_TRUE(impressora.trabalhos().isEmpty());
+    // A printer that never reads stores nothing, the sentinel included.
+    if (!c.opcoes.contains(QStringLiteral("--hold"))) {
+        EXPECT_EQ(impressora.trabalhosAteOSentinela(),
+                  QList<QByteArray>(c.trabalhos, zpl.toUtf8() + "\r\n"));
     }
 }
 
@@ -281,8 +282,7 @@ TEST(ImpressoraRede, TextThatIsNotZplIsSentWithoutStatusQueriesAndIsNotConfirmed
     ImpressoraSimulada impressora(kSim);
     EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("CAIXA 1"), impressora.alvo()),
               EstadoEtiqueta::NaoConfirmada);
-    ASSERT_TRUE(impressora.esperaTrabalhos(1));
-    EXPECT_EQ(impressora.trabalhos(), QList<QByteArray>{"CAIXA 1\r\n"});
+    EXPECT_EQ(impressora.trabalhosAteOSentinela(), QList<QByteArray>{"CAIXA 1\r\n"});
 }
 
 // ---- devices and files: bounded writes
@@ -332,28 +332,32 @@ protected:
     void SetUp() override {
         if (!s_cups)
             GTEST_SKIP() << s_motivo.toStdString();
-        m_antes = static_cast<int>(s_impressora->trabalhos().size());
+        m_antes = s_impressora->trabalhos().size();
     }
-    QList<QByteArray> novos(int n) {
-        EXPECT_TRUE(s_impressora->esperaTrabalhos(m_antes + n));
-        return s_impressora->trabalhos().mid(m_antes);
+    // The jobs printed since the test began, up to a sentinel job queued now: CUPS prints a
+    // queue's jobs in order, so a job the test queued, late or twice, comes before it.
+    QList<QByteArray> novos() {
+        EXPECT_TRUE(s_cups->enviaBruto(ImpressoraSimulada::kSentinela));
+        const QList<QByteArray> r = s_impressora->trabalhosAntesDoSentinela(m_antes, 30000);
+        m_antes += r.size() + 1;
+        return r;
     }
 
     static inline ImpressoraSimulada* s_impressora = nullptr;
     static inline CupsPrivado* s_cups = nullptr;
     static inline QString s_motivo;
-    int m_antes = 0;
+    qsizetype m_antes = 0;
 };
 
 TEST_F(ImpressoraCups, GenericInAnyCaseIsARawJobOnTheQueueNamedLikeIt) {
     EnviarDadosImpressora(QStringLiteral("^XA^FDgeneric^FS^XZ"), QStringLiteral("generic"));
-    EXPECT_EQ(novos(1), QList<QByteArray>{"^XA^FDgeneric^FS^XZ"});
+    EXPECT_EQ(novos(), QList<QByteArray>{"^XA^FDgeneric^FS^XZ"});
     EXPECT_EQ(impressoraAtual(), QStringLiteral("Generic_Raw"));
 }
 
 TEST_F(ImpressoraCups, TsprnIsARawJobOnTheCurrentPrinter) {
     EnviarDadosImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("TSPRN"));
-    EXPECT_EQ(novos(1), QList<QByteArray>{"^XA^XZ\r\n"});
+    EXPECT_EQ(novos(), QList<QByteArray>{"^XA^XZ\r\n"});
 }
 
 TEST_F(ImpressoraCups, AFileSubmittedAsAJobKeepsItsLines) {
@@ -361,13 +365,13 @@ TEST_F(ImpressoraCups, AFileSubmittedAsAJobKeepsItsLines) {
     QString mensagem;
     EXPECT_EQ(ImprimirArquivoSpooler(arquivoDeTresLinhas(dir), QString(), &mensagem), 0)
         << mensagem.toStdString();
-    EXPECT_EQ(novos(1), QList<QByteArray>{"^XA\n^FDCaixa 1^FS\n^XZ\n"});
+    EXPECT_EQ(novos(), QList<QByteArray>{"^XA\n^FDCaixa 1^FS\n^XZ\n"});
 }
 
 TEST_F(ImpressoraCups, AStoppedQueueFailsBeforeTheJobAndACompletedJobIsPrinted) {
     EXPECT_EQ(ImprimirRawSpooler(QStringLiteral("Generic"), "^XA^FDok^FS^XZ"),
               EstadoEtiqueta::Impressa);
-    EXPECT_EQ(novos(1), QList<QByteArray>{"^XA^FDok^FS^XZ"});
+    EXPECT_EQ(novos(), QList<QByteArray>{"^XA^FDok^FS^XZ"});
     ASSERT_TRUE(s_cups->lp(QStringLiteral("cupsdisable"), {QStringLiteral("Generic_Raw")}));
     try {
         ImprimirRawSpooler(QStringLiteral("Generic"), "^XA^FDparada^FS^XZ");
@@ -376,8 +380,7 @@ TEST_F(ImpressoraCups, AStoppedQueueFailsBeforeTheJobAndACompletedJobIsPrinted) 
         EXPECT_TRUE(e.mensagem().contains(QStringLiteral("parada"))) << e.mensagem().toStdString();
     }
     ASSERT_TRUE(s_cups->lp(QStringLiteral("cupsenable"), {QStringLiteral("Generic_Raw")}));
-    QThread::msleep(300);
-    EXPECT_EQ(s_impressora->trabalhos().size(), m_antes + 1); // nothing queued meanwhile
+    EXPECT_EQ(novos(), QList<QByteArray>{}); // the stopped queue kept nothing
 }
 
 TEST_F(ImpressoraCups, ACupsThatWasDownServesTheNextLabelOnceItIsBack) {
@@ -391,7 +394,7 @@ TEST_F(ImpressoraCups, ACupsThatWasDownServesTheNextLabelOnceItIsBack) {
     ASSERT_TRUE(s_cups->reinicia());
     EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("^XA^FDback^FS^XZ"), QStringLiteral("TSPRN")),
               EstadoEtiqueta::Impressa);
-    EXPECT_EQ(novos(1), QList<QByteArray>{"^XA^FDback^FS^XZ\r\n"});
+    EXPECT_EQ(novos(), QList<QByteArray>{"^XA^FDback^FS^XZ\r\n"});
 }
 
 TEST_F(ImpressoraCups, AQueueThatRejectsJobsIsAFailureNotAPrintedLabel) {
@@ -403,6 +406,7 @@ TEST_F(ImpressoraCups, AQueueThatRejectsJobsIsAFailureNotAPrintedLabel) {
     EXPECT_TRUE(mensagem.startsWith(
         QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!")));
     ASSERT_TRUE(s_cups->lp(QStringLiteral("cupsaccept"), {QStringLiteral("Generic_Raw")}));
+    EXPECT_EQ(novos(), QList<QByteArray>{}); // the refused jobs stay refused
 }
 
 } // namespace

@@ -198,8 +198,8 @@ TEST_P(CaixasSemEtiquetaJanela, F7ListsTheBoxesAndAReprintedOneLeavesTheList) {
     ASSERT_EQ(caixas.size(), 2);
     EXPECT_EQ(caixas[0].value(QStringLiteral("NUMERO_CAIXA")).toString(),
               QStringLiteral("0000000042"));
-    ASSERT_TRUE(impressora->esperaTrabalhos(1));
-    EXPECT_EQ(impressora->trabalhos(), QList<QByteArray>{"^XA^FD0000000042|12,05^FS^XZ\r\n"});
+    EXPECT_EQ(impressora->trabalhosAteOSentinela(),
+              QList<QByteArray>{"^XA^FD0000000042|12,05^FS^XZ\r\n"});
     EXPECT_EQ(modais.textos, QStringList{});
 
     // Opened again, the same list comes to the front, read again.
@@ -235,7 +235,7 @@ TEST_P(CaixasSemEtiquetaJanela, AFailedReprintKeepsTheBoxListedAndSaysWhy) {
     EXPECT_EQ(lista->grdCaixas->rowCount(), 2);
     EXPECT_EQ(etiquetaImpressa(kRegistro42).toInt(), 0);
     EXPECT_EQ(etiquetaImpressa(kRegistro42 + 1).toInt(), 0);
-    EXPECT_TRUE(semPapel.trabalhos().isEmpty());
+    EXPECT_EQ(semPapel.trabalhosAteOSentinela(), QList<QByteArray>{});
     EXPECT_EQ(linhas(QStringLiteral("select 1 from zenta_pcp.lote_entrada")).size(), 2);
 }
 

@@ -4,11 +4,13 @@
 // to a raw TCP printer. CUPS_SERVER points libcups to it for the whole process.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTemporaryFile>
+#include <cups/cups.h>
 #include <memory>
 
 namespace zenta::test {
@@ -48,6 +50,8 @@ public:
                                "deny,allow\n  </Limit>\n</Policy>\n")
                     .arg(m_socket, r));
         qputenv("CUPS_SERVER", m_socket.toLocal8Bit());
+        // libcups keeps the server a thread first used: this thread's may be an earlier one's.
+        cupsSetServer(m_socket.toLocal8Bit().constData());
         m_programa = cupsd;
         if (!reinicia()) {
             *motivo = QStringLiteral("cupsd did not start");
@@ -79,14 +83,26 @@ public:
                                    r + QStringLiteral("/root/cups-files.conf")});
         if (!m_cupsd.waitForStarted(5000))
             return false;
-        for (int i = 0; i < 100 && !QFile::exists(m_socket); ++i)
-            QThread::msleep(50);
-        for (int i = 0; i < 100; ++i) {
-            if (lp(QStringLiteral("lpstat"), {QStringLiteral("-r")}))
+        // Until its socket is there and it answers; a cupsd that exits ends the wait.
+        QElapsedTimer relogio;
+        relogio.start();
+        while (relogio.elapsed() < 10000) {
+            if (QFile::exists(m_socket) && lp(QStringLiteral("lpstat"), {QStringLiteral("-r")}))
                 return true;
-            QThread::msleep(50);
+            if (m_cupsd.waitForFinished(20))
+                return false;
         }
         return false;
+    }
+
+    // Queues `dados` as a raw job on Generic_Raw, as any client of the server would.
+    bool enviaBruto(const QByteArray& dados) {
+        QTemporaryFile arquivo;
+        if (!arquivo.open() || arquivo.write(dados) != dados.size() || !arquivo.flush())
+            return false;
+        return lp(QStringLiteral("lp"),
+                  {QStringLiteral("-d"), QStringLiteral("Generic_Raw"), QStringLiteral("-o"),
+                   QStringLiteral("raw"), arquivo.fileName()});
     }
 
     // Runs a CUPS administration command against this server.

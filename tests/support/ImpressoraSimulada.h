@@ -1,16 +1,17 @@
 #pragma once
 
-// The raw TCP label printer simulator (sim/zenta-sim-printer) for a test: started on a free
-// loopback port, its jobs read back as bytes.
+// The raw TCP label printer simulator (sim/zenta-sim-printer) for a test: it listens on the
+// loopback port the system gives it and prints that port; its jobs read back as bytes.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QStringList>
+#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace zenta::test {
@@ -31,7 +32,7 @@ public:
                     m_porta = linha.mid(13).toUShort();
             }
         }
-        EXPECT_NE(m_porta, 0);
+        EXPECT_NE(m_porta, 0) << m_processo.readAllStandardError().toStdString();
     }
     ~ImpressoraSimulada() {
         m_processo.kill();
@@ -56,20 +57,58 @@ public:
 
     // Waits (running events) until `n` jobs have arrived; false when they did not come.
     bool esperaTrabalhos(int n, int ms = 15000) const {
+        return espera([&] { return trabalhos().size() >= n; }, ms);
+    }
+
+    // The jobs stored before a sentinel job, sent now on a connection of its own, arrived: a
+    // job sent before this call (a late one, a duplicate) cannot go unseen. The simulator must
+    // read jobs (not --hold); the sentinel is shorter than any --drop of the tests.
+    QList<QByteArray> trabalhosAteOSentinela(int ms = 15000) {
+        enviaSentinela(ms);
+        return trabalhosAntesDoSentinela(0, ms);
+    }
+    void enviaSentinela(int ms = 15000) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, m_porta);
+        EXPECT_TRUE(s.waitForConnected(ms)) << s.errorString().toStdString();
+        s.write(kSentinela);
+        EXPECT_TRUE(s.waitForBytesWritten(ms));
+        s.disconnectFromHost();
+        if (s.state() != QAbstractSocket::UnconnectedState)
+            s.waitForDisconnected(ms);
+    }
+    // Waits for the first sentinel job from the job `desde` on (one sent some other way, e.g.
+    // through a spooler); the jobs from `desde` before it.
+    QList<QByteArray> trabalhosAntesDoSentinela(qsizetype desde, int ms = 15000) const {
+        const bool chegou = espera([&] { return trabalhos().indexOf(kSentinela, desde) >= 0; }, ms);
+        EXPECT_TRUE(chegou) << "the sentinel job did not arrive";
+        const QList<QByteArray> lista = trabalhos().mid(desde);
+        const qsizetype fim = lista.indexOf(kSentinela);
+        return fim < 0 ? lista : lista.first(fim);
+    }
+
+    static inline const QByteArray kSentinela = QByteArrayLiteral("FIM\n");
+
+private:
+    // Runs events until `condicao` holds; each pause ends early on the simulator's output (it
+    // prints a line per job).
+    template <typename Condicao> bool espera(Condicao condicao, int ms) const {
         QElapsedTimer relogio;
         relogio.start();
-        while (trabalhos().size() < n) {
+        while (!condicao()) {
             if (relogio.elapsed() > ms)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(5);
+            if (m_processo.state() == QProcess::NotRunning)
+                return condicao();
+            if (m_processo.waitForReadyRead(5))
+                m_processo.readAllStandardOutput();
         }
         return true;
     }
 
-private:
     QTemporaryDir m_pasta;
-    QProcess m_processo;
+    mutable QProcess m_processo;
     quint16 m_porta = 0;
 };
 
