@@ -4,7 +4,9 @@
 // messages split in pieces, all messages in one write with line ends, a message sent again
 // as if its reply had been lost, and, with --reconnect, a station that went away mid-run:
 // the conveyor connects again and sends what was not answered (and, with --resend-answered,
-// the last few boxes it had already been answered for).
+// the last few boxes it had already been answered for). With --port-file it reads the
+// station's port from a file before every attempt to reach it: a station started again on
+// another port is found there.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,18 +63,29 @@ int main(int argc, char** argv) {
         QStringLiteral("After each reconnect, first send again the last N messages that had been "
                        "answered (needs --reconnect)."),
         QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({host, port, file, reply, interval, connectWait, split, batch, lineEnd,
-                       repeat, reconnect, resendAnswered});
+    const QCommandLineOption portFile(
+        QStringLiteral("port-file"),
+        QStringLiteral("Read the station's port from FILE before each attempt to reach it (empty "
+                       "or 0: not listening yet); instead of --port."),
+        QStringLiteral("FILE"));
+    parser.addOptions({host, port, portFile, file, reply, interval, connectWait, split, batch,
+                       lineEnd, repeat, reconnect, resendAnswered});
     parser.process(app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
     bool ok = false;
-    const auto portNumber = static_cast<quint16>(parser.value(port).toUInt(&ok));
-    if (!ok || portNumber == 0) {
-        err << "zenta-sim-torfresma: --port is required\n";
+    quint16 portNumber = static_cast<quint16>(parser.value(port).toUInt(&ok));
+    if (parser.isSet(portFile) == (ok && portNumber != 0)) {
+        err << "zenta-sim-torfresma: give either --port or --port-file\n";
         return 2;
     }
+    // The port the file names now; 0 while it names none.
+    const auto portFromFile = [&]() -> quint16 {
+        QFile f(parser.value(portFile));
+        return f.open(QIODevice::ReadOnly) ? static_cast<quint16>(f.readAll().trimmed().toUInt())
+                                           : 0;
+    };
 
     QFile input;
     if (parser.isSet(file)) {
@@ -91,9 +104,13 @@ int main(int argc, char** argv) {
         const QDeadlineTimer deadline(connectTimeout);
         for (;;) {
             socket.abort();
-            socket.connectToHost(parser.value(host), portNumber);
-            if (socket.waitForConnected(1000))
-                return true;
+            if (parser.isSet(portFile))
+                portNumber = portFromFile();
+            if (portNumber != 0) {
+                socket.connectToHost(parser.value(host), portNumber);
+                if (socket.waitForConnected(1000))
+                    return true;
+            }
             if (deadline.hasExpired()) {
                 err << "zenta-sim-torfresma: cannot reach the station: " << socket.errorString()
                     << '\n';

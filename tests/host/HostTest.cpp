@@ -3,6 +3,7 @@
 
 #include "DbFixture.h"
 #include "PlantaDemo.h"
+#include "PortaFechada.h"
 #include "ServidorPostgres.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -16,10 +17,10 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 
 using zenta::test::DbTest;
 
@@ -51,6 +52,61 @@ Saida roda(const QString& programa, const QStringList& argumentos, bool semTela 
 Saida host(const QStringList& argumentos, bool semTela = false) {
     return roda(QStringLiteral("zenta-host"), argumentos, semTela);
 }
+
+// A host left running, as plant IT runs it: it is waited on until it printed what a test
+// awaits (or something else is true), then stopped with SIGTERM.
+class HostRodando {
+public:
+    explicit HostRodando(const QStringList& argumentos, const QProcessEnvironment& env = ambiente(),
+                         const QString& programa = QStringLiteral(ZENTA_BIN_DIR "/zenta-host")) {
+        m_processo.setProcessChannelMode(QProcess::MergedChannels);
+        m_processo.setProcessEnvironment(env);
+        m_processo.start(programa, argumentos);
+    }
+    ~HostRodando() {
+        if (m_processo.state() != QProcess::NotRunning) {
+            m_processo.kill();
+            m_processo.waitForFinished();
+        }
+    }
+    HostRodando(const HostRodando&) = delete;
+    HostRodando& operator=(const HostRodando&) = delete;
+
+    // Until it printed `texto`; false when it ended or a minute passed first.
+    bool espera(QLatin1StringView texto) {
+        return esperaQue([&] { return m_saida.contains(texto); });
+    }
+    // Until `condicao` holds, reading what it prints meanwhile; false when it ended or a
+    // minute passed first.
+    bool esperaQue(const std::function<bool()>& condicao) {
+        const QDeadlineTimer prazo(60000);
+        for (;;) {
+            m_saida += QString::fromUtf8(m_processo.readAll());
+            if (condicao())
+                return true;
+            if (prazo.hasExpired() || m_processo.state() == QProcess::NotRunning)
+                return false;
+            m_processo.waitForReadyRead(50);
+        }
+    }
+    // SIGTERM: its exit code (-1 for a crash or no end) and all it printed.
+    Saida termina() {
+        if (m_processo.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(m_processo.processId()), SIGTERM);
+        const bool terminou = m_processo.waitForFinished(60000);
+        m_saida += QString::fromUtf8(m_processo.readAll());
+        return {terminou && m_processo.exitStatus() == QProcess::NormalExit ? m_processo.exitCode()
+                                                                            : -1,
+                m_saida};
+    }
+    const QString& saida() const { return m_saida; }
+    // The port of the Torfresma line's server, from the ready line.
+    quint16 porta() const { return zenta::test::portaDaEstacao(m_saida); }
+
+private:
+    QProcess m_processo;
+    QString m_saida;
+};
 
 QStringList lista(std::initializer_list<const char*> itens) {
     QStringList l;
@@ -139,8 +195,8 @@ class ZentaHostOnEngine : public DbTest {
 protected:
     QString url() const { return settings().toUrl(); }
 
-    // The demo plant, its Torfresma line listening on a free port of this machine.
-    quint16 plantaDemo() { return zenta::test::plantaDemo(url(), settings().password); }
+    // The demo plant, its Torfresma line listening on a port the system picks.
+    bool plantaDemo() { return zenta::test::plantaDemo(url(), settings().password); }
 
     QStringList demo(std::initializer_list<QString> mais) const {
         QStringList a{QStringLiteral("--db"), url(), QStringLiteral("--modeless")};
@@ -168,7 +224,7 @@ TEST_P(ZentaHostOnEngine, ADatabaseNotMadeForThisProgramIsRefused) {
 }
 
 TEST_P(ZentaHostOnEngine, AnUnknownLineEndsWithTheListOfLines) {
-    plantaDemo();
+    ASSERT_TRUE(plantaDemo());
     const Saida s =
         host(demo({QStringLiteral("--line"), QStringLiteral("Linha Nenhuma"),
                    QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("30")}));
@@ -179,7 +235,7 @@ TEST_P(ZentaHostOnEngine, AnUnknownLineEndsWithTheListOfLines) {
 }
 
 TEST_P(ZentaHostOnEngine, AScreenshotThatCannotBeSavedIsAnError) {
-    plantaDemo();
+    ASSERT_TRUE(plantaDemo());
     QTemporaryDir dir;
     const QString pasta = dir.filePath(QStringLiteral("uma-pasta.png"));
     ASSERT_TRUE(QDir().mkpath(pasta));
@@ -193,7 +249,7 @@ TEST_P(ZentaHostOnEngine, AScreenshotThatCannotBeSavedIsAnError) {
 // Plant IT stops the host with a signal: the station stops as "Parar" does, the report is
 // written, the exit code is 0, and the log file kept what the station said.
 TEST_P(ZentaHostOnEngine, ReadyLineThenASignalStopsTheStationCleanly) {
-    const quint16 porta = plantaDemo();
+    ASSERT_TRUE(plantaDemo());
     for (const int sinal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sinal);
         QTemporaryDir dir;
@@ -213,7 +269,8 @@ TEST_P(ZentaHostOnEngine, ReadyLineThenASignalStopsTheStationCleanly) {
         }
         ASSERT_TRUE(saida.contains(QStringLiteral("station ready: listening on ")))
             << saida.toStdString() << p.readAllStandardError().toStdString();
-        EXPECT_TRUE(saida.contains(QStringLiteral(":%1").arg(porta))) << saida.toStdString();
+        const quint16 porta = zenta::test::portaDaEstacao(saida);
+        ASSERT_GT(porta, 0) << saida.toStdString();
         QTcpSocket esteira;
         esteira.connectToHost(QHostAddress::LocalHost, porta);
         EXPECT_TRUE(esteira.waitForConnected(10000)) << esteira.errorString().toStdString();
@@ -241,7 +298,7 @@ TEST_P(ZentaHostOnEngine, ReadyLineThenASignalStopsTheStationCleanly) {
 
 // An Aplipack line is ready once the station reached the conveyor.
 TEST_P(ZentaHostOnEngine, TheReadyLineNamesTheConveyorTheStationReached) {
-    plantaDemo();
+    ASSERT_TRUE(plantaDemo());
     QTemporaryDir dir;
     QFile caixas(dir.filePath(QStringLiteral("caixas.txt")));
     ASSERT_TRUE(caixas.open(QIODevice::WriteOnly));
@@ -260,9 +317,10 @@ TEST_P(ZentaHostOnEngine, TheReadyLineNamesTheConveyorTheStationReached) {
                                         "'Linha Aplipack'"),
                          {{QStringLiteral("porta"), porta}});
 
-    const Saida s =
-        host(demo({QStringLiteral("--line"), QStringLiteral("Linha Aplipack"),
-                   QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("2")}));
+    HostRodando estacao(demo(
+        {QStringLiteral("--line"), QStringLiteral("Linha Aplipack"), QStringLiteral("--start")}));
+    estacao.espera(QLatin1StringView("station ready"));
+    const Saida s = estacao.termina();
     esteira.kill();
     esteira.waitForFinished();
     EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
@@ -287,50 +345,74 @@ TEST_P(ZentaHostOnEngine, AnInstalledStationRunsTheDemoAsuanLine) {
     ASSERT_TRUE(QFileInfo::exists(
         raiz.filePath(QStringLiteral(ZENTA_INSTALL_LIBDIR "/producao-automatica/WTClient.so"))));
 
-    plantaDemo();
+    ASSERT_TRUE(plantaDemo());
     QTemporaryDir dir;
-    const quint16 porta = zenta::test::portaLivre();
-    const QString etiqueta = dir.filePath(QStringLiteral("etiqueta.prn"));
-    zenta::test::executa(
-        QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET plc_tag_server = :s, "
-                       "porta_impressora_1 = :i WHERE estacao = 'ESTACAO-DEMO'"),
-        {{QStringLiteral("s"), QStringLiteral("modbus-tcp://127.0.0.1:%1/1").arg(porta)},
-         {QStringLiteral("i"), etiqueta}});
     QFile caixas(dir.filePath(QStringLiteral("caixas.txt")));
     ASSERT_TRUE(caixas.open(QIODevice::WriteOnly));
     caixas.write("0001001011000000101R1003%12500g\n");
     caixas.close();
     QProcess plc;
     plc.start(raiz.filePath(QStringLiteral("bin/zenta-sim-plc")),
-              {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--file"),
+              {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--file"),
                caixas.fileName()});
-    ASSERT_TRUE(plc.waitForReadyRead(30000)); // listening
+    ASSERT_TRUE(plc.waitForReadyRead(30000));
+    const QString escuta = QString::fromUtf8(plc.readLine()).trimmed(); // listening on h:p
+    const quint16 porta = escuta.section(QLatin1Char(':'), -1).toUShort();
+    ASSERT_GT(porta, 0) << escuta.toStdString();
+    const QString etiqueta = dir.filePath(QStringLiteral("etiqueta.prn"));
+    zenta::test::executa(
+        QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET plc_tag_server = :s, "
+                       "porta_impressora_1 = :i WHERE estacao = 'ESTACAO-DEMO'"),
+        {{QStringLiteral("s"), QStringLiteral("modbus-tcp://127.0.0.1:%1/1").arg(porta)},
+         {QStringLiteral("i"), etiqueta}});
 
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.setProcessEnvironment(ambiente());
-    p.start(
-        raiz.filePath(QStringLiteral("bin/zenta-host")),
-        demo({QStringLiteral("--line"), QStringLiteral("Linha Asuan"), QStringLiteral("--start"),
-              QStringLiteral("--run-for"), QStringLiteral("4"), QStringLiteral("--report")}));
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(p.readAll());
+    // Registered and its label out: the record marked, or a label fault recorded.
+    const auto terminada = [] {
+        zenta::db::Query q;
+        q.add(QStringLiteral("select count(*) from zenta_pcp.producao_automatica where "
+                             "(mensagem_erro = 'Gerado Lote Entrada' and etiqueta_impressa <> 0) "
+                             "or mensagem_erro like 'ERROR_99%'"));
+        q.open();
+        return q.value(0).toInt() > 0;
+    };
+    HostRodando estacao(demo({QStringLiteral("--line"), QStringLiteral("Linha Asuan"),
+                              QStringLiteral("--start"), QStringLiteral("--report")}),
+                        ambiente(), raiz.filePath(QStringLiteral("bin/zenta-host")));
+    EXPECT_TRUE(estacao.esperaQue(terminada)) << estacao.saida().toStdString();
+    const Saida s = estacao.termina();
     plc.kill();
     plc.waitForFinished();
     const QString simulador = QString::fromUtf8(plc.readAllStandardOutput());
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
-    EXPECT_FALSE(saida.contains(QLatin1String("ERROR_99"))) << saida.toStdString();
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_FALSE(s.texto.contains(QLatin1String("ERROR_99"))) << s.texto.toStdString();
     EXPECT_TRUE(
-        saida.contains(QLatin1String("Gerado Lote Entrada  [0001001011000000101R1003%12500g]")))
-        << saida.toStdString();
+        s.texto.contains(QLatin1String("Gerado Lote Entrada  [0001001011000000101R1003%12500g]")))
+        << s.texto.toStdString();
     EXPECT_TRUE(simulador.contains(QLatin1String("hand-over 1:"))) << simulador.toStdString();
-    EXPECT_TRUE(QFileInfo(etiqueta).size() > 0);
+
+    // The label written to the file printer is that of the box registered, and a file that
+    // was written is a printed label (1).
+    zenta::db::Query caixa;
+    caixa.add(QStringLiteral(
+        "select le.numero_caixa, pa.etiqueta_impressa from zenta_pcp.producao_automatica pa "
+        "join zenta_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada where "
+        "pa.mensagem_erro = 'Gerado Lote Entrada'"));
+    caixa.open();
+    ASSERT_FALSE(caixa.eof());
+    const QString numero = caixa.value(0).toString().trimmed();
+    ASSERT_FALSE(numero.isEmpty());
+    EXPECT_EQ(caixa.value(1).toInt(), 1) << "box " << numero.toStdString();
+    QFile arquivo(etiqueta);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString impressa = QString::fromLatin1(arquivo.readAll());
+    EXPECT_TRUE(impressa.contains(QStringLiteral("^FD") + numero + QStringLiteral("^FS")))
+        << numero.toStdString() << "\n"
+        << impressa.toStdString();
 }
 
 // A reader-and-scale line is ready once both devices are open.
 TEST_P(ZentaHostOnEngine, TheReadyLineOfAReaderLineSaysTheDevicesOpened) {
-    plantaDemo();
+    ASSERT_TRUE(plantaDemo());
     QTemporaryDir dir;
     const QString leitor = dir.filePath(QStringLiteral("leitor"));
     const QString balanca = dir.filePath(QStringLiteral("balanca"));
@@ -349,9 +431,10 @@ TEST_P(ZentaHostOnEngine, TheReadyLineOfAReaderLineSaysTheDevicesOpened) {
     zenta::test::executa(QStringLiteral("UPDATE zenta_pcp.parametro_balanca_item SET porta = :p"),
                          {{QStringLiteral("p"), balanca}});
 
-    const Saida s =
-        host(demo({QStringLiteral("--line"), QStringLiteral("Linha Leitor e Balança"),
-                   QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("2")}));
+    HostRodando estacao(demo({QStringLiteral("--line"), QStringLiteral("Linha Leitor e Balança"),
+                              QStringLiteral("--start")}));
+    estacao.espera(QLatin1StringView("station ready"));
+    const Saida s = estacao.termina();
     for (QProcess* sim : {&simLeitor, &simBalanca}) {
         sim->kill();
         sim->waitForFinished();
@@ -421,31 +504,27 @@ TEST(ZentaHost, ARestartOfTheDatabaseServerLeavesTheHostAndItsStationWorking) {
         GTEST_SKIP() << erro.toStdString();
     const QString url = servidor.conexao(QStringLiteral("host_queda")).toUrl();
     ASSERT_EQ(roda(QStringLiteral("zenta-db"), {QStringLiteral("demo"), url}).codigo, 0);
-    quint16 porta = 0;
-    {
-        QTcpServer livre;
-        livre.listen(QHostAddress::LocalHost, 0);
-        porta = livre.serverPort();
-    }
     {
         QSqlDatabase db = zenta::db::openConnection(servidor.conexao(QStringLiteral("host_queda")),
                                                     QStringLiteral("host-queda-teste"));
-        QSqlQuery(db).exec(QStringLiteral("UPDATE zenta_pcp.linha_producao SET "
-                                          "port_automatizacao = %1 WHERE id_linha_producao = 1")
-                               .arg(porta));
+        EXPECT_TRUE(QSqlQuery(db).exec(QStringLiteral("UPDATE zenta_pcp.linha_producao SET "
+                                                      "port_automatizacao = 0 WHERE "
+                                                      "id_linha_producao = 1")));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("host-queda-teste"));
 
-    QProcess host;
-    host.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(env);
-    host.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
-               {QStringLiteral("--db"), url, QStringLiteral("--modeless"), QStringLiteral("--line"),
-                QStringLiteral("Linha Torfresma"), QStringLiteral("--start"),
-                QStringLiteral("--run-for"), QStringLiteral("20"), QStringLiteral("--report")});
+    env.insert(QStringLiteral("ZENTA_SETTINGS"),
+               ambiente().value(QStringLiteral("ZENTA_SETTINGS")));
+    HostRodando host({QStringLiteral("--db"), url, QStringLiteral("--modeless"),
+                      QStringLiteral("--line"), QStringLiteral("Linha Torfresma"),
+                      QStringLiteral("--start"), QStringLiteral("--report")},
+                     env);
+    ASSERT_TRUE(host.espera(QLatin1StringView("station ready"))) << host.saida().toStdString();
+    const quint16 porta = host.porta();
+    ASSERT_GT(porta, 0) << host.saida().toStdString();
     auto caixa = [&](const QString& texto) {
         QProcess sim;
         sim.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-torfresma"),
@@ -463,11 +542,10 @@ TEST(ZentaHost, ARestartOfTheDatabaseServerLeavesTheHostAndItsStationWorking) {
     EXPECT_TRUE(caixa(QStringLiteral("0001001011000000098R1003%12000g"))
                     .contains(QLatin1String("< 400: ")));
 
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString saida = QString::fromUtf8(host.readAll());
-    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(host.exitCode(), 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QLatin1String("2 station record(s) since"))) << saida.toStdString();
+    const Saida s = host.termina();
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QLatin1String("2 station record(s) since")))
+        << s.texto.toStdString();
 }
 
 namespace {
@@ -501,37 +579,39 @@ QString enviaCaixa(quint16 porta, const QString& texto) {
 // Unattended, the plug-in's own message window (the label thread's, here for a printer that
 // cannot be reached) is printed and answered like a message box, so the box gets its reply.
 TEST_P(ZentaHostOnEngine, UnattendedRunsAnswerThePlugInsOwnMessageWindow) {
-    const quint16 porta = plantaDemo();
-    ASSERT_GT(porta, 0);
+    ASSERT_TRUE(plantaDemo());
     constexpr qint64 kPreEtiqueta = 1000000301;
     zenta::test::executa(
         QStringLiteral("INSERT INTO zenta_pcp.pre_etiqueta (id_pre_etiqueta, id_linha_producao, "
                        "sequencial_produto, amostra, data_criacao) VALUES (:id, 1, 4, 'N', "
                        "sysdate)"),
         {{QStringLiteral("id"), kPreEtiqueta}});
+    const zenta::test::PortaFechada desligada; // a printer that is off
+    ASSERT_GT(desligada.porta(), 0);
+    const QString impressora = QStringLiteral("socket://127.0.0.1:%1").arg(desligada.porta());
     zenta::test::executa(
         QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET porta_impressora_1 = :p"),
-        {{QStringLiteral("p"),
-          QStringLiteral("socket://127.0.0.1:%1").arg(zenta::test::portaLivre())}});
+        {{QStringLiteral("p"), impressora}});
 
-    QProcess estacao;
-    estacao.setProcessChannelMode(QProcess::MergedChannels);
-    estacao.setProcessEnvironment(ambiente());
-    estacao.start(
-        QStringLiteral(ZENTA_BIN_DIR "/zenta-host"),
+    // --run-for makes the run unattended; the test ends it once the window was answered.
+    HostRodando estacao(
         demo({QStringLiteral("--line"), QStringLiteral("Linha Torfresma"),
-              QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("30")}));
-    QString saida;
-    ASSERT_TRUE(esperaSaida(estacao, saida, QLatin1StringView("station ready")))
-        << saida.toStdString();
+              QStringLiteral("--start"), QStringLiteral("--run-for"), QStringLiteral("3600")}));
+    ASSERT_TRUE(estacao.espera(QLatin1StringView("station ready")))
+        << estacao.saida().toStdString();
     const QString conversa =
-        enviaCaixa(porta, QStringLiteral("000100202%1R1004%10450g").arg(kPreEtiqueta));
+        enviaCaixa(estacao.porta(), QStringLiteral("000100202%1R1004%10450g").arg(kPreEtiqueta));
     EXPECT_TRUE(conversa.contains(QLatin1String("< 400: ERROR_9992"))) << conversa.toStdString();
-    ::kill(static_cast<pid_t>(estacao.processId()), SIGTERM);
-    ASSERT_TRUE(estacao.waitForFinished(60000));
-    saida += QString::fromUtf8(estacao.readAll());
-    EXPECT_EQ(estacao.exitCode(), 0) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QLatin1String("message: "))) << saida.toStdString();
+    const QString falha =
+        QStringLiteral("Problemas ao abrir a porta %1 da impressora !").arg(impressora);
+    // The window's text, whole: what the operator would have read.
+    static const QRegularExpression mensagem(QStringLiteral("^message: (.*)\\n"),
+                                             QRegularExpression::MultilineOption);
+    ASSERT_TRUE(estacao.esperaQue([&] { return mensagem.match(estacao.saida()).hasMatch(); }))
+        << estacao.saida().toStdString();
+    EXPECT_EQ(mensagem.match(estacao.saida()).captured(1), falha) << estacao.saida().toStdString();
+    const Saida s = estacao.termina();
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString();
 }
 
 // A station killed while the database server is away keeps the record it could not write in
@@ -544,7 +624,6 @@ TEST(ZentaHost, ARecordOfAnOutageSurvivesAKilledStationAndIsWrittenOnceAtTheNext
         GTEST_SKIP() << erro.toStdString();
     const QString url = servidor.conexao(QStringLiteral("host_diario")).toUrl();
     ASSERT_EQ(roda(QStringLiteral("zenta-db"), {QStringLiteral("demo"), url}).codigo, 0);
-    const quint16 porta = zenta::test::portaLivre();
     const auto consulta = [&](const QString& sql) {
         QVariant v;
         {
@@ -558,9 +637,8 @@ TEST(ZentaHost, ARecordOfAnOutageSurvivesAKilledStationAndIsWrittenOnceAtTheNext
         QSqlDatabase::removeDatabase(QStringLiteral("diario-teste"));
         return v;
     };
-    consulta(QStringLiteral("UPDATE zenta_pcp.linha_producao SET port_automatizacao = %1 WHERE "
-                            "id_linha_producao = 1")
-                 .arg(porta));
+    consulta(QStringLiteral("UPDATE zenta_pcp.linha_producao SET port_automatizacao = 0 WHERE "
+                            "id_linha_producao = 1"));
 
     QTemporaryDir configuracao;
     QProcessEnvironment env = ambiente();
@@ -590,6 +668,8 @@ TEST(ZentaHost, ARecordOfAnOutageSurvivesAKilledStationAndIsWrittenOnceAtTheNext
         QString saida;
         ASSERT_TRUE(esperaSaida(morta, saida, QLatin1StringView("station ready")))
             << saida.toStdString();
+        const quint16 porta = zenta::test::portaDaEstacao(saida);
+        ASSERT_GT(porta, 0) << saida.toStdString();
         ASSERT_TRUE(servidor.para(QStringLiteral("fast")));
         const QString conversa = enviaCaixa(porta, caixa);
         EXPECT_TRUE(conversa.contains(QLatin1String("< 500: ERROR_9999")))

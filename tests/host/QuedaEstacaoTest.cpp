@@ -10,11 +10,11 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,15 +30,35 @@ using zenta::test::DbTest;
 
 namespace {
 
-// Pre-labels of the run: Pernil boxes of the Torfresma line that pass every check.
+// Pre-labels of the run: boxes of the Torfresma line that pass every check, taking turns
+// between the demo's Pernil, whose text label goes out unconfirmed, and its half carcass,
+// whose ZPL label the printer confirms.
 constexpr int kCaixas = 24;
 constexpr qint64 kPrimeiraPreEtiqueta = 1000000301;
 const QString kOk = QStringLiteral("200: Transação OK");
 const QString kJaRegistrada = QStringLiteral("400: ERROR_0005");
 
+enum class Layout { Texto, Zpl };
+
+Layout layoutDe(qint64 preEtiqueta) {
+    return (preEtiqueta - kPrimeiraPreEtiqueta) % 2 == 0 ? Layout::Texto : Layout::Zpl;
+}
+
+int produtoDe(qint64 preEtiqueta) {
+    return layoutDe(preEtiqueta) == Layout::Texto ? 4 : 5;
+}
+
+// The record's etiqueta_impressa of a label that went out: a raw TCP printer cannot confirm
+// a text label (2); it answers the status query around a ZPL one, which confirms it (1).
+int estadoEsperado(qint64 preEtiqueta) {
+    return layoutDe(preEtiqueta) == Layout::Texto ? 2 : 1;
+}
+
 QString textoCaixa(qint64 preEtiqueta) {
     // product (9), pre-label (10), temperature, line type, unused, pieces (2), %, grams, g
-    return QStringLiteral("000100202%1R1004%10450g").arg(preEtiqueta);
+    return layoutDe(preEtiqueta) == Layout::Texto
+               ? QStringLiteral("000100202%1R1004%10450g").arg(preEtiqueta)
+               : QStringLiteral("000100301%1R1001%55000g").arg(preEtiqueta);
 }
 
 int contaLinhas(const QString& arquivo, QLatin1StringView texto) {
@@ -74,7 +94,7 @@ public:
 
     // Waits for the ready line; what the process said otherwise.
     QString pronta() {
-        const QDeadlineTimer prazo(30000);
+        const QDeadlineTimer prazo(60000);
         while (!m_saida.contains(QLatin1String("station ready")) && !prazo.hasExpired() &&
                m_processo.state() != QProcess::NotRunning) {
             m_processo.waitForReadyRead(50);
@@ -84,6 +104,8 @@ public:
                    ? QString()
                    : m_saida + QString::fromUtf8(m_processo.readAllStandardError());
     }
+    // The port its conveyor server got, from the ready line.
+    quint16 porta() const { return zenta::test::portaDaEstacao(m_saida); }
     int linhas(QLatin1StringView texto) const { return contaLinhas(m_log, texto); }
     QString log() const {
         QFile f(m_log);
@@ -122,20 +144,42 @@ QMap<QString, QStringList> respostasPorCaixa(const QString& transcricao) {
     return respostas;
 }
 
-// The box numbers on the labels the printer got, one entry per label.
-QStringList caixasNasEtiquetas(const QString& pasta) {
-    static const QRegularExpression numero(QStringLiteral("CAIXA\\s+(\\d+)"));
-    QStringList caixas;
+// A box number on a label the printer got, and the kind of layout that label was.
+struct Impressa {
+    QString caixa;
+    Layout layout;
+};
+
+// The labels the printer got, one entry per label: the text layout's "CAIXA" field, the
+// ZPL layout's bar code.
+QList<Impressa> caixasNasEtiquetas(const QString& pasta) {
+    static const QRegularExpression texto(QStringLiteral("CAIXA\\s+(\\d+)"));
+    static const QRegularExpression zpl(QStringLiteral("\\^BCN[^^]*\\^FD(\\d+)\\^FS"));
+    QList<Impressa> caixas;
     const QDir dir(pasta);
     for (const QString& job : dir.entryList({QStringLiteral("job-*.prn")}, QDir::Files)) {
         QFile f(dir.filePath(job));
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read the job " << job.toStdString();
             continue;
-        const QString texto = QString::fromLatin1(f.readAll());
-        for (auto it = numero.globalMatch(texto); it.hasNext();)
-            caixas << it.next().captured(1);
+        }
+        const QString dados = QString::fromLatin1(f.readAll());
+        const qsizetype antes = caixas.size();
+        for (auto it = texto.globalMatch(dados); it.hasNext();)
+            caixas.append({it.next().captured(1), Layout::Texto});
+        for (auto it = zpl.globalMatch(dados); it.hasNext();)
+            caixas.append({it.next().captured(1), Layout::Zpl});
+        EXPECT_GT(caixas.size(), antes) << "a job without a box number: " << dados.toStdString();
     }
     return caixas;
+}
+
+// Where the conveyor finds the station: each run of it listens on a port of its own.
+void escrevePorta(const QString& arquivo, quint16 porta) {
+    QSaveFile f(arquivo); // renamed into place: the conveyor never reads half a number
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(porta));
+    ASSERT_TRUE(f.commit());
 }
 
 } // namespace
@@ -146,14 +190,14 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        m_portaEsteira = zenta::test::plantaDemo(url(), settings().password);
-        ASSERT_GT(m_portaEsteira, 0);
+        ASSERT_TRUE(zenta::test::plantaDemo(url(), settings().password));
         for (int i = 0; i < kCaixas; ++i)
             zenta::test::executa(
                 QStringLiteral("INSERT INTO zenta_pcp.pre_etiqueta (id_pre_etiqueta, "
                                "id_linha_producao, sequencial_produto, amostra, data_criacao) "
-                               "VALUES (:id, 1, 4, 'N', sysdate)"),
-                {{QStringLiteral("id"), kPrimeiraPreEtiqueta + i}});
+                               "VALUES (:id, 1, :produto, 'N', sysdate)"),
+                {{QStringLiteral("id"), kPrimeiraPreEtiqueta + i},
+                 {QStringLiteral("produto"), produtoDe(kPrimeiraPreEtiqueta + i)}});
 
         // The label printer of the station: a raw TCP printer keeping every job.
         m_impressora.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-printer"),
@@ -187,6 +231,10 @@ protected:
             zenta::test::ambienteHost(settings().password), log);
     }
 
+    // Tells the conveyor where the station listens now (0: nowhere, it waits).
+    void publicaPorta(quint16 porta) const { escrevePorta(arquivoPorta(), porta); }
+    QString arquivoPorta() const { return m_dir.filePath(QStringLiteral("porta-estacao")); }
+
     // The conveyor: every box once, one at a time; after the station went away it connects
     // again, sends the last two boxes it was answered for and then the one it was not.
     void iniciaEsteira() {
@@ -197,23 +245,24 @@ protected:
         caixas.close();
         m_esteira.setProcessChannelMode(QProcess::MergedChannels);
         m_esteira.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-torfresma"),
-                        {QStringLiteral("--port"), QString::number(m_portaEsteira),
-                         QStringLiteral("--file"), caixas.fileName(), QStringLiteral("--reconnect"),
+                        {QStringLiteral("--port-file"), arquivoPorta(), QStringLiteral("--file"),
+                         caixas.fileName(), QStringLiteral("--reconnect"),
                          QStringLiteral("--resend-answered"), QStringLiteral("2"),
                          QStringLiteral("--connect-timeout"), QStringLiteral("30000"),
                          QStringLiteral("--reply-timeout"), QStringLiteral("15000")});
     }
 
-    // Boxes sent once each by a conveyor of their own: what it printed.
-    QString enviaCaixas(const QStringList& textos) const {
+    // Boxes sent once each by a conveyor of their own to the station on `porta`, each reply
+    // awaited at most `respostaMs`: what it printed.
+    static QString enviaCaixas(quint16 porta, const QStringList& textos, int respostaMs = 40000) {
         QProcess esteira;
         esteira.setProcessChannelMode(QProcess::MergedChannels);
         esteira.start(QStringLiteral(ZENTA_BIN_DIR "/zenta-sim-torfresma"),
-                      {QStringLiteral("--port"), QString::number(m_portaEsteira),
-                       QStringLiteral("--reply-timeout"), QStringLiteral("40000")});
+                      {QStringLiteral("--port"), QString::number(porta),
+                       QStringLiteral("--reply-timeout"), QString::number(respostaMs)});
         esteira.write(textos.join(QLatin1Char('\n')).toLatin1() + '\n');
         esteira.closeWriteChannel();
-        esteira.waitForFinished(60000);
+        esteira.waitForFinished(respostaMs + 60000);
         return QString::fromUtf8(esteira.readAll());
     }
 
@@ -239,7 +288,6 @@ protected:
     QTemporaryDir m_dir;
     QProcess m_impressora;
     QProcess m_esteira;
-    quint16 m_portaEsteira = 0;
     int m_execucoes = 0;
 };
 
@@ -294,6 +342,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
         auto estacao = iniciaEstacao();
         const QString problema = estacao->pronta();
         ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();
+        ASSERT_GT(estacao->porta(), 0);
+        publicaPorta(estacao->porta());
         if (m_esteira.state() == QProcess::NotRunning)
             iniciaEsteira();
         const QDeadlineTimer sorteado(instante(sorteio));
@@ -302,6 +352,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
             QThread::msleep(1);
         ASSERT_TRUE(estacao->rodando()) << "the station ended by itself";
         ASSERT_FALSE(prazo.hasExpired()) << "the moment never came";
+        // Withdrawn first: the conveyor must not reach whatever listens on that port next.
+        publicaPorta(0);
         estacao->derruba();
         ++derrubadas;
     }
@@ -310,6 +362,8 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     auto estacao = iniciaEstacao();
     const QString problema = estacao->pronta();
     ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();
+    ASSERT_GT(estacao->porta(), 0);
+    publicaPorta(estacao->porta());
     ASSERT_TRUE(m_esteira.waitForFinished(60000));
     const QString transcricao = QString::fromUtf8(m_esteira.readAll());
     EXPECT_EQ(m_esteira.exitCode(), 0) << transcricao.toStdString();
@@ -390,40 +444,52 @@ TEST_P(EstacaoDerrubada, EveryBoxIsRegisteredOnceAcrossKillsAndRestarts) {
     QSet<QString> caixasRegistradas;
     for (; !numeros.eof(); numeros.next())
         caixasRegistradas.insert(numeros.value(0).toString().trimmed());
-    const QStringList etiquetas = caixasNasEtiquetas(m_dir.filePath(QStringLiteral("etiquetas")));
+    const QList<Impressa> etiquetas =
+        caixasNasEtiquetas(m_dir.filePath(QStringLiteral("etiquetas")));
     QSet<QString> impressas;
-    for (const QString& c : etiquetas) {
+    QMap<QString, Layout> layoutImpresso;
+    for (const auto& [c, layout] : etiquetas) {
         EXPECT_TRUE(caixasRegistradas.contains(c))
             << "label of an unregistered box " << c.toStdString();
         EXPECT_FALSE(impressas.contains(c)) << "two labels for box " << c.toStdString();
         impressas.insert(c);
+        layoutImpresso.insert(c, layout);
     }
     const qsizetype semEtiqueta = caixasRegistradas.size() - impressas.size();
     EXPECT_LE(semEtiqueta, derrubadas);
 
     // The records: every box without a label says "not printed"; a box may say so with its
     // label out when the kill fell between the label and the mark, so at most one per kill.
+    // A label out and marked has the state of its layout, and came out in that layout.
     zenta::db::Query marcas;
     marcas.add(QStringLiteral(
-        "select le.numero_caixa, pa.etiqueta_impressa from zenta_pcp.producao_automatica pa "
-        "join zenta_pcp.lote_entrada le on le.id_lote_entrada = pa.id_lote_entrada where "
-        "pa.mensagem_erro = 'Gerado Lote Entrada'"));
+        "select le.numero_caixa, pa.etiqueta_impressa, pa.id_pre_etiqueta from "
+        "zenta_pcp.producao_automatica pa join zenta_pcp.lote_entrada le on "
+        "le.id_lote_entrada = pa.id_lote_entrada where pa.mensagem_erro = 'Gerado Lote Entrada'"));
     marcas.open();
     QStringList naoImpressas;
+    QMap<int, int> porEstado;
     for (; !marcas.eof(); marcas.next()) {
         const QString c = marcas.value(0).toString().trimmed();
         const QVariant marca = marcas.value(1);
+        const qint64 preEtiqueta = marcas.value(2).toLongLong();
         ASSERT_FALSE(marca.isNull()) << "box " << c.toStdString();
-        if (marca.toInt() == 0) {
+        ++porEstado[marca.toInt()];
+        if (marca.toInt() == 0)
             naoImpressas << c;
-        } else {
-            // The demo's text labels go to a network printer that cannot confirm them (2).
-            EXPECT_TRUE(marca.toInt() == 1 || marca.toInt() == 2) << "box " << c.toStdString();
-        }
+        else
+            EXPECT_EQ(marca.toInt(), estadoEsperado(preEtiqueta))
+                << "box " << c.toStdString() << " of pre-label " << preEtiqueta;
         if (!impressas.contains(c)) {
             EXPECT_EQ(marca.toInt(), 0) << "box " << c.toStdString() << " has no label";
+        } else {
+            EXPECT_EQ(layoutImpresso.value(c), layoutDe(preEtiqueta))
+                << "box " << c.toStdString() << " of pre-label " << preEtiqueta;
         }
     }
+    // Both kinds were seen through to their mark: the run tells them apart.
+    EXPECT_GT(porEstado.value(1), 0);
+    EXPECT_GT(porEstado.value(2), 0);
     EXPECT_LE(naoImpressas.size(), derrubadas);
 
     // Refused again, a box tells in its record whether it has no label.
@@ -465,9 +531,12 @@ TEST_P(EstacaoDerrubada, APreLabelLockedByADeadStationsSessionDoesNotHoldTheStat
     if (engine() != zenta::db::Engine::PostgreSQL)
         GTEST_SKIP() << "a dead process holds no SQLite lock";
     const QString caixa = textoCaixa(kPrimeiraPreEtiqueta);
+    int sessaoMorta = 0;
     {
         QSqlDatabase morta = zenta::db::openConnection(settings(), QStringLiteral("morta"));
         QSqlQuery trava(morta);
+        ASSERT_TRUE(trava.exec(QStringLiteral("select pg_backend_pid()")) && trava.next());
+        sessaoMorta = trava.value(0).toInt();
         ASSERT_TRUE(trava.exec(QStringLiteral("BEGIN")));
         ASSERT_TRUE(trava.exec(QStringLiteral("update zenta_pcp.pre_etiqueta set "
                                               "id_pre_etiqueta = id_pre_etiqueta where "
@@ -477,22 +546,32 @@ TEST_P(EstacaoDerrubada, APreLabelLockedByADeadStationsSessionDoesNotHoldTheStat
         auto estacao = iniciaEstacao();
         const QString problema = estacao->pronta();
         ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();
-        QElapsedTimer relogio;
-        relogio.start();
-        const QString transcricao = enviaCaixas({caixa});
+        // The reply within the conveyor's wait of 30 s (the station waits 10 s for the lock):
+        // a station held by the lock leaves the box unanswered.
+        const QString transcricao = enviaCaixas(estacao->porta(), {caixa}, 30000);
         EXPECT_TRUE(transcricao.contains(QLatin1String("< 500: ERROR_9999")))
             << transcricao.toStdString();
-        EXPECT_LT(relogio.elapsed(), 30000);
         EXPECT_EQ(estacao->para(), 0);
         trava = QSqlQuery();
         morta.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("morta"));
+    // The server ends a closed session's backend, and drops its locks, a moment after the
+    // client left: the box below is about a session that is gone.
+    {
+        const QDeadlineTimer prazo(60000);
+        zenta::db::Query viva;
+        viva.add(QStringLiteral("select count(*) from pg_stat_activity where pid = :pid"));
+        viva.bind(QStringLiteral("pid"), sessaoMorta);
+        for (viva.open(); viva.value(0).toInt() > 0 && !prazo.hasExpired(); viva.open())
+            QThread::msleep(20);
+        ASSERT_EQ(viva.value(0).toInt(), 0) << "the dead session's backend is still there";
+    }
 
     auto estacao = iniciaEstacao();
     const QString problema = estacao->pronta();
     ASSERT_TRUE(problema.isEmpty()) << problema.toStdString();
-    const QString transcricao = enviaCaixas({caixa});
+    const QString transcricao = enviaCaixas(estacao->porta(), {caixa});
     EXPECT_TRUE(transcricao.contains(QStringLiteral("< ") + kOk)) << transcricao.toStdString();
     EXPECT_EQ(estacao->para(), 0);
     EXPECT_EQ(registros(), 1);
