@@ -34,6 +34,30 @@ void grava() {
         QStringLiteral("BEGIN ZENTA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"));
 }
 
+// Looks for a modal window `vezes` times 10 ms apart, closing each one it finds.
+class VigiaModal {
+public:
+    explicit VigiaModal(int vezes) : m_restantes(vezes) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                ++m_mostradas;
+                w->close();
+            } else if (--m_restantes <= 0) {
+                m_timer.stop();
+            }
+        });
+        m_timer.start();
+    }
+    bool desistiu() const { return !m_timer.isActive(); }
+    int mostradas() const { return m_mostradas; }
+
+private:
+    QTimer m_timer;
+    int m_restantes;
+    int m_mostradas = 0;
+};
+
 int inconsistencias() {
     db::Query q;
     q.add(QStringLiteral("SELECT COUNT(*) FROM ZENTA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
@@ -80,12 +104,13 @@ TEST_P(Inconsistencias, AnAccountingFaultListsTheRecordedRowsOnceAndCleansUp) {
 }
 
 TEST_P(Inconsistencias, WithoutRowsNoWindowIsShown) {
-    bool mostrada = false;
-    aoMostrar([&](QWidget*) { mostrada = true; }, 5);
+    VigiaModal vigia(5);
     TF_Erro erro;
     erro.Translate(nullptr, QStringLiteral("CTB_ONLINE"));
-    QTest::qWait(100); // let the watcher give up
-    EXPECT_FALSE(mostrada);
+    // A window would have been shown and closed within Translate; the watcher still looks
+    // its last times before the test ends, so that it cannot close the next test's window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vigia.desistiu(); }, 10000));
+    EXPECT_EQ(vigia.mostradas(), 0);
 }
 
 TEST_P(Inconsistencias, TheFooterCountsWithThousandsSeparators) {

@@ -11,7 +11,8 @@ namespace {
 struct CasoFaixa {
     const char* nome;
     int p95Ms;
-    QColor fundo; // invalid: the window's own background
+    QColor fundo; // invalid: the window's own colours
+    QColor texto;
 };
 void PrintTo(const CasoFaixa& c, std::ostream* os) {
     *os << c.nome;
@@ -33,18 +34,22 @@ TEST_P(FaixaTemposTest, StripTakesTheColourOfItsThreshold) {
     QWidget janela;
     FaixaTempos faixa(&janela);
     faixa.mostra(o.resumo());
-    const QColor esperado = c.fundo.isValid() ? c.fundo : janela.palette().color(QPalette::Window);
-    EXPECT_EQ(faixa.palette().color(QPalette::Window), esperado);
+    const QPalette propria = janela.palette();
+    EXPECT_EQ(faixa.palette().color(QPalette::Window),
+              c.fundo.isValid() ? c.fundo : propria.color(QPalette::Window));
+    EXPECT_EQ(faixa.palette().color(QPalette::WindowText),
+              c.texto.isValid() ? c.texto : propria.color(QPalette::WindowText));
     EXPECT_TRUE(faixa.text().contains(QStringLiteral("etiqueta"))) << faixa.text().toStdString();
     EXPECT_TRUE(faixa.text().contains(QStringLiteral("takt"))) << faixa.text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limiares, FaixaTemposTest,
-    ::testing::Values(CasoFaixa{"AtHalfTheTaktStaysPlain", 1000, QColor()},
-                      CasoFaixa{"PastHalfTheTaktIsAmber", 1001, FaixaTempos::kCorAtencao},
-                      CasoFaixa{"AtTheTaktIsStillAmber", 2000, FaixaTempos::kCorAtencao},
-                      CasoFaixa{"PastTheTaktIsRed", 2001, FaixaTempos::kCorEstourado}),
+    ::testing::Values(
+        CasoFaixa{"AtHalfTheTaktStaysPlain", 1000, QColor(), QColor()},
+        CasoFaixa{"PastHalfTheTaktIsAmber", 1001, QColor(255, 191, 0), QColor(0, 0, 0)},
+        CasoFaixa{"AtTheTaktIsStillAmber", 2000, QColor(255, 191, 0), QColor(0, 0, 0)},
+        CasoFaixa{"PastTheTaktIsRed", 2001, QColor(204, 0, 0), QColor(255, 255, 255)}),
     [](const ::testing::TestParamInfo<CasoFaixa>& caso) { return std::string(caso.param.nome); });
 
 } // namespace

@@ -1,18 +1,22 @@
 #include "DbFixture.h"
 #include "Espera.h"
+#include "ImpressoraSimulada.h"
 #include "PlantaJanela.h"
 #include "db/Query.h"
 #include "station/EstacaoProducao.h"
 #include "station/GradeProducao.h"
 #include "station/ui/U_ProducaoAutomatizada.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +27,7 @@
 using namespace zenta;
 using test::DbTest;
 using test::executa;
+using test::ImpressoraSimulada;
 
 namespace {
 
@@ -257,5 +262,204 @@ TEST_P(JanelaProducaoBanco, GradeMostraOsRegistrosDoDiaComAsCores) {
 }
 
 ZENTA_ON_BOTH_ENGINES(JanelaProducaoBanco);
+
+QList<QVariantMap> linhas(const QString& sql) {
+    db::Query q;
+    q.add(sql);
+    q.open();
+    QList<QVariantMap> r;
+    for (; !q.eof(); q.next())
+        r.append(q.row());
+    return r;
+}
+
+// Closes every modal window that shows (warnings, label messages), keeping its texts.
+struct Modais {
+    QStringList textos;
+    QTimer vigia;
+
+    Modais() {
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            QStringList t;
+            for (const QLabel* l : w->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    t << l->text();
+            textos << t.join(QLatin1Char(' '));
+            w->close();
+        });
+        vigia.start();
+    }
+};
+
+// The station ESTACAO01 prints on the printer simulator, and the grid of the day shows two
+// registered boxes, 0000000042 and 0000000043, and an error record without a box.
+class ReimpressaoPorF6 : public JanelaProducaoBanco {
+protected:
+    void SetUp() override {
+        m_cliente = qgetenv("ClientName");
+        qputenv("ClientName", "ESTACAO01");
+        JanelaProducaoBanco::SetUp();
+        if (IsSkipped())
+            return;
+        impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
+        executa(QStringLiteral("insert into zenta_pcp.parametro_balanca (id_parametro_balanca, "
+                               "codigo_empresa, estacao, porta_impressora_1) values (1, 1, "
+                               "'ESTACAO01', :p)"),
+                {{QStringLiteral("p"), impressora->alvo()}});
+        executa(QStringLiteral("insert into zenta_ven.layout_exp (id_layout_exp, descricao, sql, "
+                               "ativo, novo_layout, layout_etiqueta) values (30, 'Caixa', "
+                               "'select :numero_caixa numero_caixa, :peso peso from dual', 1, 1, "
+                               "'^XA^FD<<NUMERO_CAIXA>>|<<PESO>>^FS^XZ')"));
+        executa(QStringLiteral("insert into zenta_mat.material (codigo_material, descricao, "
+                               "id_layout_exp) values (1, 'Acabado', 30)"));
+        executa(QStringLiteral("insert into zenta_ven.produto (sequencial_produto, "
+                               "codigo_produto, descricao, codigo_material) values (1, 100101, "
+                               "'Picanha', 1)"));
+        const QDateTime dia(janela->estacao()->dataProducao(), QTime(10, 0));
+        const struct {
+            int id;
+            const char* numero;
+            const char* peso;
+        } caixas[] = {{kRegistro42, "0000000042", "12.05"}, {kRegistro43, "0000000043", "9.5"}};
+        for (const auto& c : caixas) {
+            executa(QStringLiteral("insert into zenta_pcp.lote_entrada (id_lote_entrada, "
+                                   "numero_caixa, sequencial_produto, peso, tara_total, producao, "
+                                   "id_linha_producao, data_producao) values (:id, :n, 1, :peso, "
+                                   "0.45, 1, :l, :d)"),
+                    {{QStringLiteral("id"), kLote + c.id},
+                     {QStringLiteral("n"), QString::fromLatin1(c.numero)},
+                     {QStringLiteral("peso"), QString::fromLatin1(c.peso).toDouble()},
+                     {QStringLiteral("l"), kIdLinha},
+                     {QStringLiteral("d"), dia}});
+            executa(QStringLiteral("insert into zenta_pcp.producao_automatica "
+                                   "(id_producao_automatica, id_linha_producao, id_pre_etiqueta, "
+                                   "id_lote_entrada, data_producao, data_criacao, mensagem_erro, "
+                                   "etiqueta_impressa) values (:id, :l, :p, :lote, :d, :d, "
+                                   "'Gerado Lote Entrada', 0)"),
+                    {{QStringLiteral("id"), c.id},
+                     {QStringLiteral("l"), kIdLinha},
+                     {QStringLiteral("p"), kPreEtiqueta + c.id},
+                     {QStringLiteral("lote"), kLote + c.id},
+                     {QStringLiteral("d"), dia.addSecs(c.id - kRegistro42)}});
+        }
+        executa(QStringLiteral("insert into zenta_pcp.producao_automatica "
+                               "(id_producao_automatica, id_linha_producao, data_criacao, "
+                               "mensagem_erro) values (:id, :l, :d, "
+                               "'ERROR_0004: Código não gerado no encaixotamento')"),
+                {{QStringLiteral("id"), kRegistroErro},
+                 {QStringLiteral("l"), kIdLinha},
+                 {QStringLiteral("d"), dia.addSecs(60)}});
+
+        QTest::mouseClick(janela->btnatualizar, Qt::LeftButton);
+        ASSERT_TRUE(test::esperaAte([this] { return janela->cxGrid1->model()->rowCount() == 3; }));
+    }
+
+    void TearDown() override {
+        janela.reset();
+        impressora.reset();
+        if (m_cliente.isNull())
+            qunsetenv("ClientName");
+        else
+            qputenv("ClientName", m_cliente);
+        JanelaProducaoBanco::TearDown();
+    }
+
+    // F6 as the operator presses it, on the active window (a closed message box gives the
+    // activation back later).
+    void pressionaF6() {
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        QTest::keyClick(janela->cxGrid1, Qt::Key_F6);
+    }
+
+    // The grid row whose record is `id`.
+    int linhaDoRegistro(int id) const {
+        for (int i = 0; i < janela->estacao()->grade()->rowCount(); ++i)
+            if (janela->estacao()
+                    ->grade()
+                    ->registro(i)
+                    .value(QStringLiteral("ID_PRODUCAO_AUTOMATICA"))
+                    .toInt() == id)
+                return i;
+        return -1;
+    }
+
+    QList<QVariantMap> reimpressoes() const {
+        return linhas(QStringLiteral("select id_linha_producao, id_pre_etiqueta, "
+                                     "id_lote_entrada from zenta_pcp.producao_automatica where "
+                                     "mensagem_erro = 'Etiqueta reimpressa'"));
+    }
+
+    static int etiquetaImpressa(int idRegistro) {
+        return linhas(QStringLiteral("select etiqueta_impressa from "
+                                     "zenta_pcp.producao_automatica where "
+                                     "id_producao_automatica = %1")
+                          .arg(idRegistro))
+            .value(0)
+            .value(QStringLiteral("ETIQUETA_IMPRESSA"))
+            .toInt();
+    }
+
+    // Above the station's own record numbers, which the reprint record takes.
+    static constexpr int kRegistro42 = 9001;
+    static constexpr int kRegistro43 = 9002;
+    static constexpr int kRegistroErro = 9003;
+    static constexpr int kLote = 7000;
+    static constexpr int kPreEtiqueta = 4000;
+
+    std::unique_ptr<ImpressoraSimulada> impressora;
+
+private:
+    QByteArray m_cliente;
+};
+
+// F6 with no row, or on a row without a box, only tells the operator; F6 on a registered box
+// sends that box's label again and keeps a record of the reprint. The reprinted job is the
+// sentinel that nothing went out before it.
+TEST_P(ReimpressaoPorF6, ReimprimeSoACaixaDaLinhaSelecionada) {
+    Modais modais;
+    QTableView* grade = janela->cxGrid1;
+    grade->clearSelection();
+    grade->setCurrentIndex(QModelIndex());
+    pressionaF6();
+    EXPECT_EQ(modais.textos.join(QLatin1Char('\n')).toStdString(),
+              "Selecione na grade a caixa cuja etiqueta será reimpressa.");
+
+    modais.textos.clear();
+    QSignalSpy atualizada(janela->estacao()->grade(), &GradeProducao::atualizada);
+    grade->selectRow(linhaDoRegistro(kRegistroErro));
+    pressionaF6();
+    EXPECT_EQ(modais.textos.join(QLatin1Char('\n')).toStdString(),
+              "O registro selecionado não é de uma caixa registrada.");
+    // The grid is read again after the attempt, which drops its current row: the next row is
+    // picked once it is back.
+    ASSERT_TRUE(test::esperaAte([&] { return atualizada.count() > 0; }));
+
+    modais.textos.clear();
+    const int linha43 = linhaDoRegistro(kRegistro43);
+    ASSERT_GE(linha43, 0);
+    grade->selectRow(linha43);
+    ASSERT_EQ(grade->currentIndex().row(), linha43);
+    pressionaF6();
+    ASSERT_TRUE(impressora->esperaTrabalhos(1))
+        << modais.textos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(impressora->trabalhos(), QList<QByteArray>{"^XA^FD0000000043|9,5^FS^XZ\r\n"});
+    EXPECT_EQ(modais.textos.join(QLatin1Char('\n')).toStdString(), "");
+
+    const QList<QVariantMap> r = reimpressoes();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].value(QStringLiteral("ID_LOTE_ENTRADA")).toInt(), kLote + kRegistro43);
+    EXPECT_EQ(r[0].value(QStringLiteral("ID_PRE_ETIQUETA")).toInt(), kPreEtiqueta + kRegistro43);
+    EXPECT_EQ(r[0].value(QStringLiteral("ID_LINHA_PRODUCAO")).toInt(), kIdLinha);
+    EXPECT_EQ(etiquetaImpressa(kRegistro43), 1);
+    EXPECT_EQ(etiquetaImpressa(kRegistro42), 0);
+    EXPECT_EQ(linhas(QStringLiteral("select 1 from zenta_pcp.producao_automatica")).size(), 4);
+}
+
+ZENTA_ON_BOTH_ENGINES(ReimpressaoPorF6);
 
 } // namespace

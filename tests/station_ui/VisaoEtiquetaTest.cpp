@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <thread>
+#include <utility>
 
 using namespace zenta;
 using test::DbTest;
@@ -58,18 +59,70 @@ TEST(VisaoEtiqueta, FollowsTheLabelsSentAtThePrinterDots) {
     EXPECT_TRUE(visao.texto().contains(QLatin1String("Picanha - 1,5 kg")));
 }
 
-TEST(VisaoEtiqueta, AnyLabelShowsWithoutFailing) {
+// Whatever the label holds, the panel shows a picture at the printer's dots (600 dpi here: a
+// label that does not say its size covers its fields and a margin of 60 dots), never larger
+// than 6000 dots a side and 16 million in all, and notes what it could not draw.
+TEST(VisaoEtiqueta, AnyLabelShowsBoundedAndNotesWhatItCouldNotDraw) {
+    const QSize kSemFigura(0, 0);
+    const QSize kLivre(-1, -1); // as large as the fields make it, within the bounds
+    const struct {
+        const char* zpl;
+        QSize tamanho;
+        QStringList notas; // each the start of one line of the notes, in order
+    } casos[] = {
+        {"", kSemFigura, {QStringLiteral("Nenhum formato ^XA ... ^XZ na etiqueta")}},
+        {"^XA", QSize(60, 60), {QStringLiteral("Etiqueta sem ^XZ no fim")}},
+        {"^XA^FO^FD^FS^XZ", QSize(60, 60), {}},
+        {"^XA^BQN,2,99^FD^FS^XZ",
+         kLivre,
+         {QStringLiteral("^BQ: dados sem o prefixo"),
+          QStringLiteral("Código de barras \"\" não desenhado")}},
+        {"^XA^PW99999^LL99999^FO32000,32000^BXN,100^FDx^FS^XZ",
+         QSize(6000, 2666),
+         {QStringLiteral("Etiqueta maior que 6000 pontos: desenhada em parte")}},
+        {"^XA^FB-1,-1^A0N,0,0^FDx^FS^GB0,0,0^FS^BY0^BEN,0^FDabc^FS^XZ",
+         kLivre,
+         {QStringLiteral("^BE: só algarismos são codificados")}},
+        {"\xff\xfe^XA^A@R,1,1,?^FH^FD_ZZ_4^FS^XZ", kLivre, {}},
+        // A command the panel does not draw is named once, the rest of the label drawn.
+        {"^XA^PW400^LL200^FO10,10^GC50,2,B^FS^FO10,80^GC40,2,B^FS^FO10,140^FDok^FS^XZ",
+         QSize(400, 200),
+         {QStringLiteral("Comandos não desenhados: ^GC")}},
+        // Far fields neither stretch a label of a given size nor make an unbounded picture.
+        {"^XA^PW400^LL200^FO5000,5000^FDx^FS^XZ", QSize(400, 200), {}},
+        {"^XA^FO30000,30000^FDx^FS^XZ",
+         QSize(6000, 2666),
+         {QStringLiteral("Etiqueta maior que 6000 pontos: desenhada em parte")}},
+    };
     VisaoEtiqueta visao;
     visao.show();
-    for (const char* zpl : {"", "^XA", "^XA^FO^FD^FS^XZ", "^XA^BQN,2,99^FD^FS^XZ",
-                            "^XA^PW99999^LL99999^FO32000,32000^BXN,100^FDx^FS^XZ",
-                            "^XA^FB-1,-1^A0N,0,0^FDx^FS^GB0,0,0^FS^BY0^BEN,0^FDabc^FS^XZ",
-                            "\xff\xfe^XA^A@R,1,1,?^FH^FD_ZZ_4^FS^XZ"}) {
-        SCOPED_TRACE(zpl);
-        labels::EtiquetaEnviada e{QStringLiteral("1"), QString::fromLatin1(zpl), true,
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.zpl);
+        labels::EtiquetaEnviada e{QStringLiteral("1"), QString::fromLatin1(c.zpl), true,
                                   QStringLiteral("3"), QDateTime::currentDateTime()};
         visao.mostra(e);
-        EXPECT_FALSE(visao.titulo().isEmpty());
+        EXPECT_TRUE(visao.titulo().startsWith(QLatin1String("Caixa 1 - 600 dpi - ")))
+            << visao.titulo().toStdString();
+        const QImage& imagem = visao.imagem();
+        if (c.tamanho.isNull()) {
+            EXPECT_TRUE(imagem.isNull());
+        } else if (c.tamanho.isValid()) {
+            EXPECT_EQ(std::pair(imagem.width(), imagem.height()),
+                      std::pair(c.tamanho.width(), c.tamanho.height()));
+        } else {
+            EXPECT_FALSE(imagem.isNull());
+            EXPECT_LE(imagem.width(), 6000);
+            EXPECT_LE(imagem.height(), 6000);
+            EXPECT_LE(qint64{imagem.width()} * imagem.height(), 16'000'000);
+        }
+        if (!imagem.isNull()) {
+            EXPECT_EQ(imagem.dotsPerMeterX(), 23622); // 600 dpi
+        }
+        const QStringList notas =
+            visao.notas().isEmpty() ? QStringList{} : visao.notas().split(QLatin1Char('\n'));
+        ASSERT_EQ(notas.size(), c.notas.size()) << visao.notas().toStdString();
+        for (qsizetype i = 0; i < notas.size(); ++i)
+            EXPECT_TRUE(notas[i].startsWith(c.notas[i])) << notas[i].toStdString();
     }
 }
 
