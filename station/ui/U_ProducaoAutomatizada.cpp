@@ -463,12 +463,15 @@ void TF_ProducaoAutomatizada::reimprimeSelecionada() {
         return; // the window's events run while the label prints
     m_reimprimindo = true;
     guarded([this] {
-        const QModelIndex atual = cxGrid1->currentIndex();
-        const qint64 id = atual.isValid() ? m_estacao->grade()
-                                                ->registro(atual.row())
-                                                .value(QStringLiteral("ID_PRODUCAO_AUTOMATICA"))
-                                                .toLongLong()
-                                          : 0;
+        // The row the operator sees highlighted: focus alone (Tab) makes a row current
+        // without choosing it, and a label printed for it would be another box's.
+        const QModelIndexList escolhidas = cxGrid1->selectionModel()->selectedRows();
+        const qint64 id = escolhidas.size() == 1
+                              ? m_estacao->grade()
+                                    ->registro(escolhidas.first().row())
+                                    .value(QStringLiteral("ID_PRODUCAO_AUTOMATICA"))
+                                    .toLongLong()
+                              : 0;
         if (id == 0) {
             mostraAdvertencia(tr("Selecione na grade a caixa cuja etiqueta será reimpressa."));
             return;

@@ -428,6 +428,15 @@ TEST_P(ReimpressaoPorF6, ReimprimeSoACaixaDaLinhaSelecionada) {
     pressionaF6();
     EXPECT_EQ(modais.textos.join(QLatin1Char('\n')).toStdString(),
               "Selecione na grade a caixa cuja etiqueta será reimpressa.");
+    // Focus given to the grid (Tab) makes a row current without highlighting it: F6 takes
+    // only a row the operator sees chosen.
+    modais.textos.clear();
+    grade->selectionModel()->setCurrentIndex(grade->model()->index(linhaDoRegistro(kRegistro42), 0),
+                                             QItemSelectionModel::NoUpdate);
+    ASSERT_FALSE(grade->selectionModel()->hasSelection());
+    pressionaF6();
+    EXPECT_EQ(modais.textos.join(QLatin1Char('\n')).toStdString(),
+              "Selecione na grade a caixa cuja etiqueta será reimpressa.");
 
     modais.textos.clear();
     QSignalSpy atualizada(janela->estacao()->grade(), &GradeProducao::atualizada);
