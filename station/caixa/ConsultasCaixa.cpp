@@ -1,6 +1,8 @@
 // The statement texts of the window's queries that resolve a box: its order, product
 // details, tare, remaining raw material, destination, separation lot and pre-label. The
-// reader thread copies them (CriaQuerys).
+// reader thread copies them (CriaQuerys). Every ordering by a column that may be empty says
+// where the empty ones go (last, as the ERP's own database has it): SQLite would put them
+// first, and a box would resolve to another order than on PostgreSQL.
 
 #include "ConsultasCaixa.h"
 
@@ -60,7 +62,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                                 " and (:codigo_produto = 0 or p.codigo_produto = :codigo_produto)"
                                 " and t.situacao = 'A' and i.situacao = 'A'") +
                  QLatin1String(kFiltroProcesso) + controleProducao(true, "'A', 'S'") +
-                 QStringLiteral(" order by 6, 7, 1, 2"));
+                 QStringLiteral(" order by 6 nulls last, 7 nulls last, 1, 2"));
 
     c.insert(
         QStringLiteral("Q_Prioridade_OP"),
@@ -77,7 +79,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             QStringLiteral(" and nvl(zenta_pcp.pkg_linha_producao.visualizaOpTurno("
                            "t.id_tabela_pcp, :id_linha_producao, 'I'), 1) = 1") +
             controleProducao(true, "'A', 'S'") +
-            QStringLiteral(" order by t.prioridade, i.prioridade_producao, 3, 1, 4"));
+            QStringLiteral(
+                " order by t.prioridade nulls last, i.prioridade_producao nulls last, 3, 1, 4"));
 
     // The orders of key 9 visible in the shift, each with the product's item that is not
     // closed; a line that does not let the operator choose keeps only the first item. The
@@ -103,8 +106,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                 "i.imprime_etiqueta_pallet, i.id_layout_etiqueta_pallet, "
                 "i.quantidade_produzida_pallet, i.unidade_produzida_pallet, "
                 "i.enderecar_automaticamente, i.id_endereco_almoxarifado, i.pallet_distinto, "
-                "da.exige_etiqueta_interna, row_number() over (order by tt.prioridade, "
-                "i.prioridade_producao, i.id_item_tabela_pcp) ordem_item"
+                "da.exige_etiqueta_interna, row_number() over (order by tt.prioridade nulls last, "
+                "i.prioridade_producao nulls last, i.id_item_tabela_pcp) ordem_item"
                 " from zenta_pcp.item_tabela_pcp i"
                 " join zenta_pcp.tabela_pcp tt on tt.id_tabela_pcp = i.id_tabela_pcp"
                 " join zenta_ven.produto p on p.sequencial_produto = i.sequencial_produto"
@@ -124,7 +127,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             QStringLiteral(" and nvl(zenta_pcp.pkg_linha_producao.visualizaOpTurno("
                            "t.id_tabela_pcp, t.id_linha_producao, 'I'), 1) = 1"
                            " order by case when it.id_item_tabela_pcp is null then 1 else 0 "
-                           "end, t.prioridade, it.prioridade_producao, "
+                           "end, t.prioridade nulls last, it.prioridade_producao nulls last, "
                            "it.id_item_tabela_pcp, t.id_tabela_pcp"));
 
     // The product with the order item's details; the expiry date is worked out by the
@@ -291,14 +294,14 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                  " where pe.id_lote_separacao = ls.id_lote_separacao"
                  " and (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
                  " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP))"
-                 " order by ls.sequencia_lote desc"));
+                 " order by ls.sequencia_lote desc nulls last"));
     c.insert(QStringLiteral("Q_UltimaPreEtiquetaLote"),
              QStringLiteral(
                  "select /*PRG #8214*/ pe.id_pre_etiqueta from zenta_pcp.pre_etiqueta pe"
                  " where pe.id_lote_separacao = :ID_LOTE_SEPARACAO"
                  " and (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
                  " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP)"
-                 " order by pe.sequencia_etiqueta desc"));
+                 " order by pe.sequencia_etiqueta desc nulls last"));
 
     // Orders of the line and day with an item of the product for the destination, whose last
     // lot box has not been weighed, and the weight each still lacks.
@@ -333,7 +336,7 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " and not exists (select 1 from zenta_pcp.pre_etiqueta u"
             " where u.id_tabela_pcp = t.id_tabela_pcp"
             " and u.sequencial_produto = :sequencial_produto and u.ultima_etiqueta_lote = 1)"
-            " order by t.prioridade, t.id_tabela_pcp"));
+            " order by t.prioridade nulls last, t.id_tabela_pcp"));
 
     c.insert(
         QStringLiteral("Q_InsereLoteSeparacao"),

@@ -290,6 +290,49 @@ TEST_P(OrdemDaCaixa, OrdersOfEqualPriorityResolveTheOrderWithItsItemOnBothEngine
     }
 }
 
+// An empty priority, of an order or of an order's item, comes after every set one on both
+// engines, as the ERP's own database sorts it: a box resolves to the same order and item
+// whichever engine the plant runs.
+TEST_P(OrdemDaCaixa, AnEmptyPriorityComesAfterEverySetOneOnBothEngines) {
+    test::planta::ordemPadrao();
+    // A second item of 100101 in order 500, after 5001 by its id.
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, "
+                           "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE_PRODUZIR, "
+                           "QTD_MINIMA_PECAS, QTD_MAXIMA_PECAS) VALUES (5099, 500, 1, 'A', 100, "
+                           "0, 10)"));
+    const struct {
+        const char* nome;
+        const char* prioridadeLinha;  // order 500's
+        const char* prioridadePadrao; // order 900's
+        const char* itemVazio;        // the item of 500 without a priority; the other has 1
+        const char* ordem;
+        int item;
+    } casos[] = {
+        {"LineOrderWithoutPriority", "NULL", "5", "5001", "900", 9001},
+        {"DefaultOrderWithoutPriority", "5", "NULL", "5001", "500", 5099},
+        {"FirstItemWithoutPriority", "0", "5", "5001", "500", 5099},
+        {"SecondItemWithoutPriority", "0", "5", "5099", "500", 5001},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto prioridade = [](const char* tabela, const char* id, const char* valor) {
+            executa(QStringLiteral("UPDATE ZENTA_PCP.%1 SET PRIORIDADE%2 = %3 WHERE ID_%1 = %4")
+                        .arg(QLatin1String(tabela),
+                             QLatin1String(tabela[0] == 'I' ? "_PRODUCAO" : ""),
+                             QLatin1String(valor), QLatin1String(id)));
+        };
+        prioridade("TABELA_PCP", "500", c.prioridadeLinha);
+        prioridade("TABELA_PCP", "900", c.prioridadePadrao);
+        prioridade("ITEM_TABELA_PCP", "5001", "1");
+        prioridade("ITEM_TABELA_PCP", "5099", "1");
+        prioridade("ITEM_TABELA_PCP", c.itemVazio, "NULL");
+        EXPECT_EQ(processa(caixaDe("100101", "4711", "003", "12340")), QString());
+        EXPECT_EQ(thread().numero_op, QString::fromLatin1(c.ordem));
+        EXPECT_EQ(thread().detalhesProduto.value(QStringLiteral("ID_ITEM_TABELA_PCP")).toInt(),
+                  c.item);
+    }
+}
+
 // Another station closes the box's item between this station's listing of the candidate
 // orders and its reading of the order: the box is refused as the item's, not a fault.
 TEST_P(OrdemDaCaixa, AnItemClosedWhileTheBoxIsResolvedGives0016) {
