@@ -15,12 +15,16 @@
 #include <modbus.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
 #include <sys/select.h>
@@ -90,6 +94,44 @@ std::vector<uint16_t> codigos(const std::string& caixa) {
     return c;
 }
 
+// A TCP socket bound to host:port (port 0: any free one), not listening yet; -1 on failure.
+// SO_REUSEPORT lets a second socket of this process hold the port while the first is closed,
+// so that a dropped PLC comes back on its port without another program taking it meanwhile.
+int vinculado(const std::string& host, int porta) {
+    addrinfo dica{};
+    dica.ai_family = AF_UNSPEC;
+    dica.ai_socktype = SOCK_STREAM;
+    dica.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* enderecos = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(porta).c_str(), &dica, &enderecos) != 0)
+        return -1;
+    int s = -1;
+    for (addrinfo* a = enderecos; a && s < 0; a = a->ai_next) {
+        s = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (s < 0)
+            continue;
+        const int sim = 1;
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof(sim));
+        setsockopt(s, SOL_SOCKET, SO_REUSEPORT, &sim, sizeof(sim));
+        if (bind(s, a->ai_addr, a->ai_addrlen) != 0) {
+            close(s);
+            s = -1;
+        }
+    }
+    freeaddrinfo(enderecos);
+    return s;
+}
+
+int portaDe(int s) {
+    sockaddr_storage endereco{};
+    socklen_t tamanho = sizeof(endereco);
+    if (getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
+        return 0;
+    return ntohs(endereco.ss_family == AF_INET6
+                     ? reinterpret_cast<const sockaddr_in6*>(&endereco)->sin6_port
+                     : reinterpret_cast<const sockaddr_in*>(&endereco)->sin_port);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +173,8 @@ int main(int argc, char** argv) {
         return o;
     };
     const auto host = opcao("host", "Address to listen on.", "HOST", "127.0.0.1");
-    const auto port = opcao("port", "Port to listen on.", "PORT", "");
+    const auto port =
+        opcao("port", "Port to listen on (0: any free one; the port is printed).", "PORT", "");
     const auto file = opcao("file", "Box strings, one per line (default: stdin).", "FILE", "");
     const auto dsr = opcao("ready-register", "The station ready register.", "N", "10");
     const auto dtr = opcao("data-ready-register", "The data ready register.", "N", "11");
@@ -176,8 +219,9 @@ int main(int argc, char** argv) {
     parser.addOption(exitWhenDone);
     parser.process(app);
 
-    const int porta = parser.value(port).toInt();
-    if (porta <= 0 || porta > 65535) {
+    bool portaDada = false;
+    int porta = parser.value(port).toInt(&portaDada);
+    if (!portaDada || porta < 0 || porta > 65535) {
         std::fprintf(stderr, "zenta-sim-plc: --port is required\n");
         return 2;
     }
@@ -222,6 +266,7 @@ int main(int argc, char** argv) {
     }
 
     const std::string endereco = parser.value(host).toStdString();
+    // The socket is ours: libmodbus only reads requests from and answers on its connections.
     modbus_t* ctx = modbus_new_tcp(endereco.c_str(), porta);
     // The line's handshake uses holding registers only; a few coils, discrete inputs and input
     // registers (all 0 until written) let a client's other item kinds be tried. Beyond them
@@ -232,21 +277,28 @@ int main(int argc, char** argv) {
         return 1;
     }
     uint16_t* reg = mapa->tab_registers;
-    auto ouve = [&] {
-        const int s = modbus_tcp_listen(ctx, 8);
-        if (s < 0) {
-            std::fprintf(stderr, "zenta-sim-plc: cannot listen on %s:%d: %s\n", endereco.c_str(),
-                         porta, modbus_strerror(errno));
-            std::exit(1);
-        }
-        return s;
+    auto naoOuve = [&](const char* oque) {
+        std::fprintf(stderr, "zenta-sim-plc: cannot %s on %s:%d: %s\n", oque, endereco.c_str(),
+                     porta, std::strerror(errno));
+        std::exit(1);
+    };
+    // Bound before it listens: while away or dropped, connections are refused, and the port
+    // stays this PLC's.
+    int servidor = vinculado(endereco, porta);
+    if (servidor < 0)
+        naoOuve("bind");
+    porta = portaDe(servidor);
+    const std::string ondeOuve = endereco + ':' + std::to_string(porta);
+    auto ouve = [&](int s) {
+        if (listen(s, 8) != 0)
+            naoOuve("listen");
     };
     if (ausente > 0) {
-        diz("away for " + std::to_string(ausente) + " ms");
+        diz("away for " + std::to_string(ausente) + " ms on " + ondeOuve);
         std::this_thread::sleep_for(std::chrono::milliseconds(ausente));
     }
-    int servidor = ouve();
-    diz("listening on " + endereco + ':' + std::to_string(porta));
+    ouve(servidor);
+    diz("listening on " + ondeOuve);
 
     std::vector<int> clientes;
     enum class Estado { AguardaPronto, Apresentada, DeixadaNoLugar } estado = Estado::AguardaPronto;
@@ -339,13 +391,17 @@ int main(int argc, char** argv) {
                 funcao == MODBUS_FC_READ_HOLDING_REGISTERS &&
                 inicio >= regBase + kRegistrosDados / 2 && inicio < regBase + kRegistrosDados) {
                 caiu = true;
+                const int guarda = vinculado(endereco, porta);
+                if (guarda < 0)
+                    naoOuve("hold the port");
                 for (int outro : clientes)
                     close(outro);
                 clientes.clear();
                 close(servidor);
                 diz("dropped the connection during box " + std::to_string(numero));
                 std::this_thread::sleep_for(std::chrono::milliseconds(fora));
-                servidor = ouve();
+                servidor = guarda;
+                ouve(servidor);
                 diz("listening again");
                 break;
             }

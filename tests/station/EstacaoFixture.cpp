@@ -3,10 +3,10 @@
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
 #include "station/ThreadLeitura.h"
+#include "station/esteira/EsteiraTorfresma.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
 #include <QThread>
 
 namespace zenta::test {
@@ -27,12 +27,37 @@ void EstacaoTest::TearDown() {
     }
     TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
     DbTest::TearDown();
+    m_reservadas.clear();
+    m_fechadas.clear();
 }
 
 quint16 EstacaoTest::portaLivre() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
+    const quint16 porta = m_reservadas.emplace_back(std::make_unique<PortaReservada>())->porta();
+    EXPECT_NE(porta, 0);
+    return porta;
+}
+
+quint16 EstacaoTest::portaFechada() {
+    const quint16 porta = m_fechadas.emplace_back(std::make_unique<PortaFechada>())->porta();
+    EXPECT_NE(porta, 0);
+    return porta;
+}
+
+quint16 EstacaoTest::portaDaEsteira() const {
+    return estacao ? portaDaEsteira(*estacao) : 0;
+}
+
+quint16 EstacaoTest::portaDaEsteira(const EstacaoProducao& estacao) {
+    if (!estacao.esteiraTorfresma().escutando())
+        return 0;
+    const QString endereco = estacao.esteiraTorfresma().endereco();
+    return static_cast<quint16>(endereco.mid(endereco.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
+}
+
+void EstacaoTest::mudaPorta(int linha, quint16 porta) {
+    executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET PORT_AUTOMATIZACAO = :p "
+                           "WHERE ID_LINHA_PRODUCAO = :l"),
+            {{QStringLiteral("p"), porta}, {QStringLiteral("l"), linha}});
 }
 
 void EstacaoTest::criaPlanta(quint16 portaTorfresma, quint16 portaAplipack) {
@@ -42,9 +67,11 @@ void EstacaoTest::criaPlanta(quint16 portaTorfresma, quint16 portaAplipack) {
     executa(QStringLiteral("INSERT INTO ZENTA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
                            "VALUES (:u, 1)"),
             {{QStringLiteral("u"), usuario}});
-    const std::tuple<int, const char*, const char*, quint16> linhas[] = {
-        {kLinhaTorfresma, "Linha Torfresma", "Torfresma", portaTorfresma},
-        {kLinhaAplipack, "Linha Aplipack", "Aplipack", portaAplipack},
+    const std::tuple<int, const char*, const char*, QVariant> linhas[] = {
+        {kLinhaTorfresma, "Linha Torfresma", "Torfresma",
+         portaTorfresma ? QVariant(portaTorfresma) : QVariant(QMetaType::fromType<int>())},
+        {kLinhaAplipack, "Linha Aplipack", "Aplipack",
+         portaAplipack ? portaAplipack : portaFechada()},
     };
     for (const auto& [id, descricao, fornecedor, porta] : linhas) {
         executa(QStringLiteral(
@@ -118,6 +145,26 @@ std::unique_ptr<QProcess> EstacaoTest::simulador(const QString& nome,
     p->setArguments(argumentos);
     p->start();
     EXPECT_TRUE(p->waitForStarted(5000)) << nome.toStdString();
+    return p;
+}
+
+std::unique_ptr<QProcess>
+EstacaoTest::simuladorOuvindo(const QString& nome, const QStringList& argumentos, quint16& porta) {
+    porta = 0;
+    auto p =
+        simulador(nome, argumentos + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
+    const QLatin1String marca("listening on ");
+    espera([&] {
+        while (porta == 0 && p->canReadLine()) {
+            const QString linha = QString::fromUtf8(p->readLine()).trimmed();
+            if (linha.contains(marca))
+                porta = static_cast<quint16>(
+                    linha.mid(linha.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
+        }
+        return porta != 0 || p->state() == QProcess::NotRunning;
+    });
+    EXPECT_NE(porta, 0) << nome.toStdString() << " did not say where it listens: "
+                        << p->readAllStandardError().toStdString();
     return p;
 }
 

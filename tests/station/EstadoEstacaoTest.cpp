@@ -9,7 +9,7 @@ using test::EstacaoTest;
 class EstadoEstacao : public EstacaoTest {};
 
 TEST_P(EstadoEstacao, StartNeedsStationNameLineAndDate) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     estacao->FormShow();
     EXPECT_EQ(estacao->linhas().first().value("DESCRICAO").toString(), "Linha Aplipack");
     bool todas = false;
@@ -26,7 +26,7 @@ TEST_P(EstadoEstacao, StartNeedsStationNameLineAndDate) {
 }
 
 TEST_P(EstadoEstacao, StopWhileWaitingEndsTheThreadWithoutARecord) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     estacao->btnInicioClick(); // Parar
     EXPECT_FALSE(estacao->rodando());
@@ -36,7 +36,7 @@ TEST_P(EstadoEstacao, StopWhileWaitingEndsTheThreadWithoutARecord) {
 }
 
 TEST_P(EstadoEstacao, ClosingWhileWaitingReturnsOnlyAfterTheThreadEnded) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     estacao->FormClose();
     EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
@@ -44,7 +44,7 @@ TEST_P(EstadoEstacao, ClosingWhileWaitingReturnsOnlyAfterTheThreadEnded) {
 }
 
 TEST_P(EstadoEstacao, AnEndingOlderThreadLeavesTheNewerOneAlone) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     TThreadLeitura* antiga = estacao->ThreadLeituraAtual();
     estacao->btnInicioClick(); // stop ...
@@ -66,7 +66,7 @@ TEST_P(EstadoEstacao, AfterAFaultTheStationRestartsWhenAskedTo) {
         ++falhas;
         throw std::runtime_error("falha simulada");
     });
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     estacao->setReiniciaAutomaticamente(true);
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     TThreadLeitura* primeira = estacao->ThreadLeituraAtual();
@@ -81,7 +81,7 @@ TEST_P(EstadoEstacao, AfterAFaultTheStationRestartsWhenAskedTo) {
 }
 
 TEST_P(EstadoEstacao, TheRestartTimerReplacesTheThreadAndTheStationKeepsWorking) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     TThreadLeitura* antiga = estacao->ThreadLeituraAtual();
     estacao->TimerThread().setInterval(100); // the 25 minutes of an Asuan line, shortened
@@ -94,7 +94,7 @@ TEST_P(EstadoEstacao, TheRestartTimerReplacesTheThreadAndTheStationKeepsWorking)
 }
 
 TEST_P(EstadoEstacao, TheGridOfAllLinesShowsEveryRecordOfTheDay) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     const QVariant semLinha(QMetaType::fromType<double>());
     const QVariant linhas[] = {QVariant(kLinhaTorfresma), QVariant(kLinhaAplipack), semLinha};
     int id = 0;

@@ -36,9 +36,9 @@ QStringList respostas(QProcess& sim) {
 class Torfresma : public EstacaoTest {};
 
 TEST_P(Torfresma, ConveyorErrorsAreRecordedAndARepeatGetsTheFirstReplyAgain) {
-    const quint16 porta = portaLivre();
-    criaPlanta(porta, portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
 
     QTemporaryFile mensagens;
     auto sim = simulador(
@@ -67,7 +67,7 @@ TEST_P(Torfresma, ConveyorErrorsAreRecordedAndARepeatGetsTheFirstReplyAgain) {
 }
 
 TEST_P(Torfresma, ConveyorErrorMarkersAreTakenEvenWhenRepeated) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     for (int i = 1; i <= 2; ++i) {
         estacao->vRetornossServerAutomatizacao.set(QStringLiteral("ERRO4"));
@@ -77,7 +77,7 @@ TEST_P(Torfresma, ConveyorErrorMarkersAreTakenEvenWhenRepeated) {
 }
 
 TEST_P(Torfresma, WithoutAConnectedConveyorTheCycleStillCompletes) {
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     estacao->vRetornossServerAutomatizacao.set(QStringLiteral("ERRO2"));
     ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
@@ -90,9 +90,9 @@ TEST_P(Torfresma, AFaultInACycleRecordsItAnswers500OnOneLineAndStopsTheStation) 
     const QString falha = QStringLiteral("falha simulada ") + QString(300, QLatin1Char('x')) +
                           QStringLiteral("\nINSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (...)");
     TThreadLeitura::passosDaCaixa().append([falha](TThreadLeitura&) { throw db::DbError(falha); });
-    const quint16 porta = portaLivre();
-    criaPlanta(porta, portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
 
     QTemporaryFile mensagens;
     auto sim =
@@ -115,9 +115,9 @@ TEST_P(Torfresma, AFaultInACycleRecordsItAnswers500OnOneLineAndStopsTheStation) 
 }
 
 TEST_P(Torfresma, OversizedBinaryAndCutMessagesAreRecordedNotLost) {
-    const quint16 porta = portaLivre();
-    criaPlanta(porta, portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
 
     auto envia = [&](const QByteArray& bytes, bool desconecta) {
         QTcpSocket esteira;
@@ -147,12 +147,13 @@ TEST_P(Torfresma, OversizedBinaryAndCutMessagesAreRecordedNotLost) {
 // A message is what the conveyor sends until it pauses or ends a line, however the network
 // cuts it; blanks and control characters around it (STX/ETX) are not part of it.
 TEST_P(Torfresma, ASplitOrWrappedMessageIsOneBox) {
-    const quint16 porta = portaLivre();
-    criaPlanta(porta, portaLivre());
+    criaPlanta();
     QStringList prontas; // the one place that says the station is ready, and where
     QObject::connect(estacao.get(), &EstacaoProducao::pronta,
                      [&](const QString& l) { prontas << l; });
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
+    ASSERT_NE(porta, 0);
     ASSERT_EQ(prontas.size(), 1);
     EXPECT_TRUE(prontas[0].startsWith(QLatin1String("listening on ")));
     EXPECT_TRUE(prontas[0].endsWith(QLatin1Char(':') + QString::number(porta)));
@@ -187,9 +188,9 @@ struct Rajada {
 // Line-ended messages written at once, faster than the cycle: each one is recorded, or
 // refused because the queue is full, and answered either way; none overwrites another.
 TEST_P(Torfresma, EveryMessageOfABurstIsRecordedOrRefusedAndAnswered) {
-    const quint16 porta = portaLivre();
-    criaPlanta(porta, portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
     for (const Rajada& r :
          {Rajada{"fits", 50, FilaEsteira::kCapacidadePadrao}, Rajada{"floods", 10000, 100}}) {
         SCOPED_TRACE(r.nome);
@@ -230,9 +231,9 @@ TEST_P(Torfresma, EveryMessageOfABurstIsRecordedOrRefusedAndAnswered) {
 // The conveyor reconnected and left an idle connection behind: the new connection replaces
 // it, and the replies go where the messages came from.
 TEST_P(Torfresma, ANewConnectionReplacesTheStaleOneAndTakesItsReplies) {
-    const quint16 porta = portaLivre();
-    criaPlanta(porta, portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
     QTcpSocket antiga;
     antiga.connectToHost(QStringLiteral("127.0.0.1"), porta);
     ASSERT_TRUE(espera([&] { return estacao->esteiraTorfresma().conexoes() == 1; }));
@@ -253,7 +254,7 @@ TEST_P(Torfresma, ANewConnectionReplacesTheStaleOneAndTakesItsReplies) {
 TEST_P(Torfresma, ALinkThatCannotOpenLeavesTheStationStoppedAfterTheWarning) {
     QTcpServer ocupada; // another program holds the conveyor's port
     ASSERT_TRUE(ocupada.listen(QHostAddress::Any, 0));
-    const quint16 semAplipack = portaLivre();
+    const quint16 semAplipack = portaLivre(); // kept for the conveyor that comes later
     criaPlanta(ocupada.serverPort(), semAplipack);
     QStringList avisos;
     QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
@@ -300,30 +301,41 @@ ZENTA_ON_BOTH_ENGINES(Torfresma);
 class Aplipack : public EstacaoTest {};
 
 TEST_P(Aplipack, NoLeidoOnceZerosAndBoxStrings) {
-    const quint16 porta = portaLivre();
+    // The last box is a sentinel: once it is recorded, every message before it has been
+    // handled, and a record they should not leave would stand before it.
+    const QString sentinela =
+        QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%99990g";
     QTemporaryFile mensagens;
-    auto sim =
-        simulador(QStringLiteral("zenta-sim-aplipack"),
-                  {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--interval"),
-                   QStringLiteral("300"), QStringLiteral("--file"),
-                   arquivoDeMensagens(mensagens, {
-                                                     QStringLiteral("NO LEIDO"),
-                                                     QStringLiteral("NO LEIDO"),
-                                                     QStringLiteral("AB0000000C000123003X12.34"),
-                                                     QStringLiteral("AB0000000C000123003X00.00"),
-                                                     QStringLiteral("ABZZZ9999C000123003X12.34"),
-                                                     QStringLiteral("ABK000001C000123003X12.34"),
-                                                 })});
-    ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; })); // listening
-    criaPlanta(portaLivre(), porta);
+    quint16 porta = 0;
+    auto sim = simuladorOuvindo(QStringLiteral("zenta-sim-aplipack"),
+                                {QStringLiteral("--interval"), QStringLiteral("300"),
+                                 QStringLiteral("--file"),
+                                 arquivoDeMensagens(mensagens,
+                                                    {
+                                                        QStringLiteral("NO LEIDO"),
+                                                        QStringLiteral("NO LEIDO"),
+                                                        QStringLiteral("AB0000000C000123003X12.34"),
+                                                        QStringLiteral("AB0000000C000123003X00.00"),
+                                                        QStringLiteral("ABZZZ9999C000123003X12.34"),
+                                                        QStringLiteral("ABK000001C000123003X12.34"),
+                                                        QStringLiteral("ABK000001C000123003X99.99"),
+                                                    })},
+                                porta);
+    ASSERT_NE(porta, 0);
+    criaPlanta(0, porta);
     iniciaNaLinha(QStringLiteral("Linha Aplipack"));
     ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(sim->exitCode(), 0) << sim->readAllStandardError().toStdString();
-    ASSERT_TRUE(espera([&] { return registros().size() >= 5; }));
-    QThread::msleep(200);
+    ASSERT_TRUE(espera([&] {
+        for (const QVariantMap& r : registros())
+            if (r.value("STRING_PLC").toString() == sentinela)
+                return true;
+        return false;
+    }));
 
-    const auto regs = registros();
-    ASSERT_EQ(regs.size(), 5);
+    auto regs = registros();
+    ASSERT_EQ(regs.size(), 6);
+    EXPECT_EQ(regs.takeLast().value("STRING_PLC").toString(), sentinela);
     EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0023));
     EXPECT_EQ(regs[0].value("STRING_PLC").toString(), QString());
     EXPECT_TRUE(regs[0].value("ID_PRE_ETIQUETA").isNull());
@@ -340,16 +352,16 @@ TEST_P(Aplipack, NoLeidoOnceZerosAndBoxStrings) {
 // Even with a pre-label of zeros the weight check still runs: a weight that is no number
 // refuses the box with the general error and its reason, and the station takes the next one.
 TEST_P(Aplipack, AMalformedWeightRefusesTheBoxAndTheStationCarriesOn) {
-    const quint16 porta = portaLivre();
     QTemporaryFile mensagens;
-    auto sim =
-        simulador(QStringLiteral("zenta-sim-aplipack"),
-                  {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--interval"),
-                   QStringLiteral("100"), QStringLiteral("--file"),
-                   arquivoDeMensagens(mensagens, {QStringLiteral("AB0000000C000123003X1x.34"),
-                                                  QStringLiteral("NO LEIDO")})});
-    ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
-    criaPlanta(portaLivre(), porta);
+    quint16 porta = 0;
+    auto sim = simuladorOuvindo(
+        QStringLiteral("zenta-sim-aplipack"),
+        {QStringLiteral("--interval"), QStringLiteral("100"), QStringLiteral("--file"),
+         arquivoDeMensagens(
+             mensagens, {QStringLiteral("AB0000000C000123003X1x.34"), QStringLiteral("NO LEIDO")})},
+        porta);
+    ASSERT_NE(porta, 0);
+    criaPlanta(0, porta);
     iniciaNaLinha(QStringLiteral("Linha Aplipack"));
     const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
     ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
@@ -373,21 +385,19 @@ TEST_P(Aplipack, SplitWrappedAndBatchedMessagesAreEachOneBox) {
         {{QStringLiteral("--batch")},
          {QStringLiteral("NO LEIDO"), QStringLiteral("ABK000001C000123003X12.34")}},
     };
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     for (const auto& [opcoes, mensagens] : envios) {
         SCOPED_TRACE(opcoes.join(' ').toStdString());
-        const quint16 porta = portaLivre();
         QTemporaryFile arquivo;
-        auto sim = simulador(QStringLiteral("zenta-sim-aplipack"),
-                             QStringList{QStringLiteral("--port"), QString::number(porta),
-                                         QStringLiteral("--interval"), QStringLiteral("100"),
-                                         QStringLiteral("--file"),
-                                         arquivoDeMensagens(arquivo, mensagens)} +
-                                 opcoes);
-        ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
-        executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET PORT_AUTOMATIZACAO = :p "
-                               "WHERE ID_LINHA_PRODUCAO = :l"),
-                {{QStringLiteral("p"), porta}, {QStringLiteral("l"), kLinhaAplipack}});
+        quint16 porta = 0;
+        auto sim = simuladorOuvindo(QStringLiteral("zenta-sim-aplipack"),
+                                    QStringList{QStringLiteral("--interval"), QStringLiteral("100"),
+                                                QStringLiteral("--file"),
+                                                arquivoDeMensagens(arquivo, mensagens)} +
+                                        opcoes,
+                                    porta);
+        ASSERT_NE(porta, 0);
+        mudaPorta(kLinhaAplipack, porta);
         estacao->vControleValor.clear();
         const int antes = static_cast<int>(registros().size());
         iniciaNaLinha(QStringLiteral("Linha Aplipack"));
@@ -401,6 +411,7 @@ TEST_P(Aplipack, SplitWrappedAndBatchedMessagesAreEachOneBox) {
 }
 
 // The conveyor restarts: the station, still running, connects again and takes its messages.
+// Both run on the same port, which the test keeps between them (portaLivre).
 TEST_P(Aplipack, AConveyorThatRestartsIsConnectedAgain) {
     const quint16 porta = portaLivre();
     const auto conveyor = [&](const QString& mensagem, QTemporaryFile& arquivo) {
@@ -413,7 +424,7 @@ TEST_P(Aplipack, AConveyorThatRestartsIsConnectedAgain) {
     };
     QTemporaryFile primeiro, segundo;
     auto sim = conveyor(QStringLiteral("NO LEIDO"), primeiro);
-    criaPlanta(portaLivre(), porta);
+    criaPlanta(0, porta);
     estacao->esteiraAplipack().setIntervaloReconexao(100);
     iniciaNaLinha(QStringLiteral("Linha Aplipack"));
     ASSERT_TRUE(espera([&] { return registros().size() == 1; }));

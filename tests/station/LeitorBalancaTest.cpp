@@ -39,7 +39,7 @@ protected:
         LinhaLeitorTest::SetUp();
         if (IsSkipped())
             return;
-        criaPlanta(portaLivre(), portaLivre());
+        criaPlanta();
     }
 };
 

@@ -15,7 +15,7 @@ void CaixaTest::SetUp() {
     TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
     TThreadLeitura::passosDaCaixa().removeLast();
     passaViradaDoDia(); // the order of the day is programmed for today
-    criaPlanta(portaLivre(), portaLivre());
+    criaPlanta();
     const char* const linhas[] = {
         "UPDATE ZENTA_FIS.EMPRESA SET SIF = 1234",
         "UPDATE ZENTA_PCP.LINHA_PRODUCAO SET TIPO_PROCESSO = 'D'",
@@ -151,11 +151,7 @@ void CaixaRegistradaTest::TearDown() {
 QStringList CaixaRegistradaTest::envia(const QStringList& caixas) {
     if (!estacao->rodando())
         iniciaNaLinha(QStringLiteral("Linha Torfresma"));
-    const QString porta = valor(QStringLiteral("SELECT PORT_AUTOMATIZACAO FROM "
-                                               "ZENTA_PCP.LINHA_PRODUCAO WHERE "
-                                               "ID_LINHA_PRODUCAO = :l"),
-                                {{QStringLiteral("l"), kLinhaTorfresma}})
-                              .toString();
+    const QString porta = QString::number(portaDaEsteira());
     QTemporaryFile arquivo;
     arquivo.open();
     arquivo.write(caixas.join(QLatin1Char('\n')).toLatin1() + '\n');

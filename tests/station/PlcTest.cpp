@@ -1,24 +1,18 @@
 // The tag client library and its addresses, against the PLC simulator over loopback.
 
+#include "PortaReservada.h"
 #include "station/ThreadLeitura.h"
 #include "station/plc/ClienteOPC.h"
 #include "station/plc/wtclient/EnderecoPLC.h"
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
-
-#include <QTcpServer>
 
 using namespace zenta;
 using zenta::plc::EnderecoItem;
 using zenta::plc::EnderecoServidor;
 
 namespace {
-
-quint16 portaLivre() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 struct CasoItem {
     const char* nome;
@@ -134,13 +128,35 @@ protected:
         }
     }
 
-    QProcess* plc(quint16 porta, const QStringList& extra = {}) {
+    struct Plc {
+        QProcess* processo;
+        quint16 porta; // where it listens; 0 if it never said
+    };
+    // A PLC listening on `porta` (0: any free one), once it says so.
+    Plc plc(const QStringList& extra, quint16 porta = 0) {
         auto& p = m_plcs.emplace_back(std::make_unique<QProcess>());
         p->setProgram(QStringLiteral(ZENTA_SIM_DIR "/zenta-sim-plc"));
         p->setArguments(QStringList{QStringLiteral("--port"), QString::number(porta)} + extra);
         p->start();
-        EXPECT_TRUE(p->waitForReadyRead(5000)); // listening
-        return p.get();
+        const QLatin1String marca("listening on ");
+        quint16 ouvindo = 0;
+        const QDeadlineTimer limite(10000);
+        while (ouvindo == 0 && !limite.hasExpired()) {
+            if (!p->canReadLine() && !p->waitForReadyRead(100) &&
+                p->state() == QProcess::NotRunning)
+                break;
+            while (ouvindo == 0 && p->canReadLine()) {
+                const QString linha = QString::fromUtf8(p->readLine()).trimmed();
+                if (linha.contains(marca))
+                    ouvindo = static_cast<quint16>(
+                        linha.mid(linha.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
+            }
+        }
+        EXPECT_NE(ouvindo, 0) << p->readAllStandardError().toStdString();
+        if (porta != 0) {
+            EXPECT_EQ(ouvindo, porta);
+        }
+        return {p.get(), ouvindo};
     }
     static QString url(quint16 porta, const char* resto = "/1") {
         return QStringLiteral("modbus-tcp://127.0.0.1:%1").arg(porta) + QLatin1String(resto);
@@ -150,8 +166,7 @@ protected:
 };
 
 TEST_F(ClienteTags, ReadsAndWritesTheRegistersItsItemsName) {
-    const quint16 porta = portaLivre();
-    plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    const quint16 porta = plc({QStringLiteral("--file"), QStringLiteral("/dev/null")}).porta;
     LigacaoOPC l;
     ASSERT_TRUE(l.conecta(url(porta)));
     EXPECT_TRUE(l.adicionaItem(QStringLiteral("HR11"), 99));
@@ -179,9 +194,9 @@ TEST_F(ClienteTags, ReadsAndWritesTheRegistersItsItemsName) {
 }
 
 TEST_F(ClienteTags, EveryKindOfItemIsReadAndAnExceptionAnswerIsAFailure) {
-    const quint16 porta = portaLivre();
-    plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null"), QStringLiteral("--delay"),
-                QStringLiteral("50")});
+    const quint16 porta = plc({QStringLiteral("--file"), QStringLiteral("/dev/null"),
+                               QStringLiteral("--delay"), QStringLiteral("50")})
+                              .porta;
     LigacaoOPC l;
     ASSERT_TRUE(l.conecta(url(porta)));
     const struct {
@@ -207,8 +222,12 @@ TEST_F(ClienteTags, EveryKindOfItemIsReadAndAnExceptionAnswerIsAFailure) {
     }
 }
 
+// The PLC goes away and comes back on the same address: the test keeps its port meanwhile, so
+// that no other program takes it in between.
 TEST_F(ClienteTags, FailuresAreResultsAndTheNextCallReconnects) {
-    const quint16 porta = portaLivre();
+    const test::PortaReservada reservada;
+    const quint16 porta = reservada.porta();
+    ASSERT_NE(porta, 0);
     // Only a name that is no server name fails the connection: the link opens at first use.
     EXPECT_FALSE(LigacaoOPC().conecta(QStringLiteral("opc://servidor")));
     LigacaoOPC ausente;
@@ -219,8 +238,10 @@ TEST_F(ClienteTags, FailuresAreResultsAndTheNextCallReconnects) {
     EXPECT_FALSE(ausente.escreve(99, QStringLiteral("1")));
 
     // A PLC that takes the connection and never answers: bad quality within the time-out.
-    auto mudo = plc(
-        porta, {QStringLiteral("--mute"), QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    QProcess* mudo =
+        plc({QStringLiteral("--mute"), QStringLiteral("--file"), QStringLiteral("/dev/null")},
+            porta)
+            .processo;
     LigacaoOPC l;
     ASSERT_TRUE(l.conecta(url(porta, "/1?timeout=200")));
     ASSERT_TRUE(l.adicionaItem(QStringLiteral("HR11"), 99));
@@ -233,7 +254,7 @@ TEST_F(ClienteTags, FailuresAreResultsAndTheNextCallReconnects) {
     EXPECT_FALSE(l.le(99, valor)); // nobody there: refused
 
     // The PLC is back: the next call opens the link again.
-    plc(porta, {QStringLiteral("--file"), QStringLiteral("/dev/null")});
+    plc({QStringLiteral("--file"), QStringLiteral("/dev/null")}, porta);
     EXPECT_TRUE(l.escreve(99, QStringLiteral("1")));
     ASSERT_TRUE(l.le(99, valor));
     EXPECT_EQ(valor, "1");

@@ -44,9 +44,9 @@ protected:
 };
 
 TEST_P(QuedaBanco, RestartsOfTheServerLoseNoBoxAndTheStationCarriesOnByItself) {
-    const quint16 porta = portaLivre();
-    criaPlanta(porta, portaLivre());
+    criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
     const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
 
     constexpr int kCaixas = 60;

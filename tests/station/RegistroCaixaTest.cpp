@@ -61,9 +61,7 @@ protected:
             return;
         impressora = std::make_unique<ImpressoraSimulada>(QStringLiteral(ZENTA_SIM_DIR));
         TThreadLeitura::passosDaCaixa() = {test::contextoDaPreEtiqueta, RegistraCaixa};
-        porta = portaLivre();
-        portaAplipack = portaLivre();
-        criaPlanta(porta, portaAplipack);
+        criaPlanta();
         criaLinhaLeitor(300, dispositivo(QStringLiteral("leitor")));
         criaItem(1, 1, QStringLiteral("S"), dispositivo(QStringLiteral("balanca")));
         executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
@@ -116,15 +114,14 @@ protected:
                                   QString::number(gramas));
     }
 
-    // Sends the box strings from a conveyor on `portaEsteira` and returns its replies.
-    QStringList envia(const QStringList& caixas, quint16 portaEsteira = 0) {
+    // Sends the box strings from a conveyor to the station's server and returns its replies.
+    QStringList envia(const QStringList& caixas) {
         QTemporaryFile arquivo;
         arquivo.open();
         arquivo.write(caixas.join(QLatin1Char('\n')).toLatin1() + '\n');
         arquivo.flush();
         auto sim = simulador(QStringLiteral("zenta-sim-torfresma"),
-                             {QStringLiteral("--port"),
-                              QString::number(portaEsteira ? portaEsteira : porta),
+                             {QStringLiteral("--port"), QString::number(portaDaEsteira()),
                               QStringLiteral("--file"), arquivo.fileName()});
         EXPECT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 60000));
         return respostas(*sim);
@@ -157,12 +154,13 @@ protected:
             arquivo.open();
             arquivo.write("ABK000001C100101010X12.50\n");
             arquivo.flush();
-            auto sim = simulador(QStringLiteral("zenta-sim-aplipack"),
-                                 {QStringLiteral("--port"), QString::number(portaAplipack),
-                                  QStringLiteral("--interval"), QStringLiteral("100"),
-                                  QStringLiteral("--until-closed"), QStringLiteral("--file"),
-                                  arquivo.fileName()});
-            EXPECT_TRUE(espera([&] { return sim->bytesAvailable() > 0; })); // listening
+            quint16 porta = 0;
+            auto sim = simuladorOuvindo(QStringLiteral("zenta-sim-aplipack"),
+                                        {QStringLiteral("--interval"), QStringLiteral("100"),
+                                         QStringLiteral("--until-closed"), QStringLiteral("--file"),
+                                         arquivo.fileName()},
+                                        porta);
+            mudaPorta(kLinhaAplipack, porta);
             iniciaNaLinha(QStringLiteral("Linha Aplipack"));
             EXPECT_TRUE(espera(gravou, 30000));
             para();
@@ -218,8 +216,6 @@ protected:
     }
 
     std::unique_ptr<ImpressoraSimulada> impressora;
-    quint16 porta = 0;
-    quint16 portaAplipack = 0;
     QStringList log;
 };
 
@@ -594,14 +590,13 @@ TEST_P(Registro, TheOrderItemClosesWhenItsQuantityIsReached) {
 
 TEST_P(Registro, TwoStationsReadingTheSamePreLabelRegisterItOnce) {
     constexpr int kOutraLinha = 11;
-    const quint16 outraPorta = portaLivre();
     executa(QStringLiteral(
                 "INSERT INTO ZENTA_PCP.LINHA_PRODUCAO (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, "
                 "DESCRICAO, ATIVA, FORNECEDOR_ESTEIRA_AUTOMAT, UTILIZA_ESTEIRA_AUTOMATIZADA, "
                 "IMPRIME_ETIQUETA_ERRO, TIMEOUT_PESAGEM, HOST_AUTOMATIZACAO, PORT_AUTOMATIZACAO) "
-                "SELECT :id, 1, 'Linha Torfresma 2', 1, 'Torfresma', 1, 0, 7000, '127.0.0.1', :p "
-                "FROM DUAL"),
-            {{QStringLiteral("id"), kOutraLinha}, {QStringLiteral("p"), outraPorta}});
+                "SELECT :id, 1, 'Linha Torfresma 2', 1, 'Torfresma', 1, 0, 7000, '127.0.0.1', "
+                "NULL FROM DUAL"),
+            {{QStringLiteral("id"), kOutraLinha}});
     executa(QStringLiteral("INSERT INTO ZENTA_PCP.USUARIO_LINHA_PRODUCAO (USUARIO, "
                            "ID_LINHA_PRODUCAO) SELECT USUARIO, :id FROM "
                            "ZENTA_PCP.USUARIO_LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = :l"),
@@ -621,8 +616,11 @@ TEST_P(Registro, TwoStationsReadingTheSamePreLabelRegisterItOnce) {
     arquivo.write(caixa(1).toLatin1() + '\n');
     arquivo.flush();
     const QStringList argumentos{QStringLiteral("--file"), arquivo.fileName()};
+    const quint16 outraPorta = portaDaEsteira(*segunda);
+    ASSERT_NE(outraPorta, 0);
     auto a = simulador(QStringLiteral("zenta-sim-torfresma"),
-                       QStringList{QStringLiteral("--port"), QString::number(porta)} + argumentos);
+                       QStringList{QStringLiteral("--port"), QString::number(portaDaEsteira())} +
+                           argumentos);
     auto b =
         simulador(QStringLiteral("zenta-sim-torfresma"),
                   QStringList{QStringLiteral("--port"), QString::number(outraPorta)} + argumentos);
@@ -687,7 +685,9 @@ TEST_P(RegistroCompleto, OnlyAStandardWeightBoxKeepsItsMeasuredWeight) {
 
 // Another station registers a box of the same order item at the same time; it has locked the
 // item and not committed yet. This station's count waits for it: the item closes on the box
-// that reaches its quantity, and a box of an item closed meanwhile is refused.
+// that reaches its quantity, and a box of an item closed meanwhile is refused. On PostgreSQL
+// the other box commits only once this station's session is seen waiting on the item's row: a
+// station that never locks it fails here instead of passing one box after the other.
 TEST_P(RegistroCompleto, StationsRegisteringBoxesOfOneItemCountThemOneAfterTheOther) {
     const struct {
         const char* nome;
@@ -698,6 +698,13 @@ TEST_P(RegistroCompleto, StationsRegisteringBoxesOfOneItemCountThemOneAfterTheOt
         {"ThisBoxIsTheLast", false, QString(), 2},
         {"TheOtherBoxWasTheLast", true, textoErro(Erro::E0016), 1},
     };
+    const bool postgres = engine() == db::Engine::PostgreSQL;
+    // This station's server session, to find it among the waiting ones.
+    const int sessao = postgres ? linhas(QStringLiteral("SELECT pg_backend_pid() AS PID"))
+                                      .value(0)
+                                      .value(QStringLiteral("PID"))
+                                      .toInt()
+                                : 0;
     int pre = 4710;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -705,6 +712,7 @@ TEST_P(RegistroCompleto, StationsRegisteringBoxesOfOneItemCountThemOneAfterTheOt
         executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'A', "
                                "QUANTIDADE_PRODUZIR = 2 WHERE ID_ITEM_TABELA_PCP = 5001"));
         std::promise<void> pronta;
+        QString esperaVista; // the table of the row this station was seen waiting for
         std::thread outra([&] {
             {
                 db::Transaction tx;
@@ -716,24 +724,27 @@ TEST_P(RegistroCompleto, StationsRegisteringBoxesOfOneItemCountThemOneAfterTheOt
                 if (c.outraFecha)
                     executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = 'C' "
                                            "WHERE ID_ITEM_TABELA_PCP = 5001"));
-                // SQLite has one writer: the other box commits before this one starts. On
-                // PostgreSQL it commits once this station waits for the item.
-                if (engine() == db::Engine::SQLite) {
+                // SQLite has one writer, and the station's resolution already writes: the other
+                // box commits before this one starts, and no order item is found open.
+                if (!postgres)
                     tx.commit();
-                    pronta.set_value();
-                } else {
-                    pronta.set_value();
+                pronta.set_value();
+                if (postgres) {
+                    // Until this station's session waits on a lock this one holds; the
+                    // station gives up on a lock after 10 s.
                     QElapsedTimer relogio;
                     relogio.start();
-                    while (relogio.elapsed() < 10000) {
-                        db::Query q;
-                        q.add(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE "
-                                             "wait_event_type = 'Lock' AND datname = "
-                                             "current_database()"));
-                        q.open();
-                        if (q.value(0).toInt() > 0)
-                            break;
-                        QThread::msleep(20);
+                    while (esperaVista.isEmpty() && relogio.elapsed() < 9000) {
+                        // A session waiting for a row holds that row's tuple lock.
+                        const auto espera = linhas(
+                            QStringLiteral("SELECT c.relname AS TABELA FROM pg_locks l JOIN "
+                                           "pg_class c ON c.oid = l.relation WHERE l.pid = "
+                                           ":estacao AND l.locktype = 'tuple' AND "
+                                           "pg_backend_pid() = ANY(pg_blocking_pids(l.pid))"),
+                            {{QStringLiteral("estacao"), sessao}});
+                        esperaVista = espera.value(0).value(QStringLiteral("TABELA")).toString();
+                        if (esperaVista.isEmpty())
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     }
                     tx.commit();
                 }
@@ -750,9 +761,11 @@ TEST_P(RegistroCompleto, StationsRegisteringBoxesOfOneItemCountThemOneAfterTheOt
             ADD_FAILURE() << e.what();
         }
         outra.join();
-        // On SQLite the item was closed before this box was resolved: no order takes it.
-        EXPECT_EQ(erro, engine() == db::Engine::SQLite && c.outraFecha ? textoErro(Erro::E0006)
-                                                                       : c.esperado);
+        if (postgres) {
+            EXPECT_EQ(esperaVista, QStringLiteral("item_tabela_pcp"))
+                << "the station was not seen waiting for the order item's row";
+        }
+        EXPECT_EQ(erro, !postgres && c.outraFecha ? textoErro(Erro::E0006) : c.esperado);
         EXPECT_EQ(linhas(QStringLiteral("SELECT SITUACAO FROM ZENTA_PCP.ITEM_TABELA_PCP WHERE "
                                         "ID_ITEM_TABELA_PCP = 5001"))
                       .value(0)

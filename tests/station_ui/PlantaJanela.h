@@ -1,21 +1,13 @@
 #pragma once
 
 // The plant a station window opens on in these tests: the connected user's company and
-// Torfresma lines granted to that user, whose conveyor ports nobody listens on.
+// Torfresma lines granted to that user. Their lines name no conveyor port: a started station
+// listens on any free one, never on a port another process of ctest -j may hold.
 
 #include "DbFixture.h"
 #include "db/Query.h"
 
-#include <QTcpServer>
-
 namespace zenta::test {
-
-// A port nobody listens on, for the conveyor server of a Torfresma line.
-inline int portaLivre() {
-    QTcpServer servidor;
-    servidor.listen(QHostAddress::LocalHost, 0);
-    return servidor.serverPort();
-}
 
 // The connected database user, as the window's line list sees it.
 inline QVariant usuarioDoBanco() {
@@ -41,10 +33,8 @@ inline void criaLinhaTorfresma(int id, const QString& descricao, const QVariant&
                 "descricao, ativa, fornecedor_esteira_automat, utiliza_esteira_automatizada, "
                 "imprime_etiqueta_erro, timeout_pesagem, host_automatizacao, "
                 "port_automatizacao) values (:id, 1, :descricao, 1, 'Torfresma', 1, 0, 7000, "
-                "'127.0.0.1', :porta)"),
-            {{QStringLiteral("id"), id},
-             {QStringLiteral("descricao"), descricao},
-             {QStringLiteral("porta"), portaLivre()}});
+                "'127.0.0.1', null)"),
+            {{QStringLiteral("id"), id}, {QStringLiteral("descricao"), descricao}});
     executa(QStringLiteral("insert into zenta_pcp.usuario_linha_producao "
                            "(usuario, id_linha_producao) values (:usuario, :id)"),
             {{QStringLiteral("usuario"), usuario}, {QStringLiteral("id"), id}});
