@@ -11,6 +11,7 @@
 #include "LinhaLeitor.h"
 #include "PlantaCaixa.h"
 #include "db/Query.h"
+#include "db/Relogio.h"
 #include "labels/ImpressoraRede.h"
 #include "station/ThreadLeitura.h"
 #include "station/caixa/EtiquetasEstacao.h"
@@ -793,7 +794,18 @@ TEST_P(RegistroCompleto, StartingOnEveryLineListsTheUnlabelledBoxesOfEveryLine) 
                      {30, 4713, 0}, // an inactive line the station does not list
                      {kLinhaTorfresma, 4714, 1}};
     int id = 0;
-    for (const auto& r : registros)
+    for (const auto& r : registros) {
+        // Every registered box has its stock entry and number: box 000000471x of pre-label
+        // 471x.
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, "
+                               "NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, PRODUCAO, "
+                               "ID_LINHA_PRODUCAO, DATA_PRODUCAO) VALUES (:p, :n, 1, 12, 1, :l, "
+                               ":d)"),
+                {{QStringLiteral("p"), r.preEtiqueta},
+                 {QStringLiteral("n"),
+                  QStringLiteral("%1").arg(r.preEtiqueta, 10, 10, QLatin1Char('0'))},
+                 {QStringLiteral("l"), r.linha},
+                 {QStringLiteral("d"), relogio::agora()}});
         executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA "
                                "(ID_PRODUCAO_AUTOMATICA, ID_LINHA_PRODUCAO, ID_PRE_ETIQUETA, "
                                "ID_LOTE_ENTRADA, DATA_CRIACAO, MENSAGEM_ERRO, ETIQUETA_IMPRESSA) "
@@ -803,10 +815,12 @@ TEST_P(RegistroCompleto, StartingOnEveryLineListsTheUnlabelledBoxesOfEveryLine) 
                  {QStringLiteral("l"), r.linha},
                  {QStringLiteral("p"), r.preEtiqueta},
                  {QStringLiteral("e"), r.impressa}});
+    }
     const QString aviso = QStringLiteral("Caixas registradas sem etiqueta impressa");
     for (const auto& [linha, esperado] :
-         {std::pair{0, "(2): caixa  (pré-etiqueta 4711), caixa  (pré-etiqueta 4712)"},
-          std::pair{kLinhaTorfresma, "(1): caixa  (pré-etiqueta 4711)"}}) {
+         {std::pair{0, "(2): caixa 0000004711 (pré-etiqueta 4711), caixa 0000004712 "
+                       "(pré-etiqueta 4712)"},
+          std::pair{kLinhaTorfresma, "(1): caixa 0000004711 (pré-etiqueta 4711)"}}) {
         SCOPED_TRACE(linha);
         log.clear();
         AvisaCaixasSemEtiqueta(t, linha);
