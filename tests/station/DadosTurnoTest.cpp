@@ -1,9 +1,7 @@
 #include "station/turno/DadosTurno.h"
 #include "DbFixture.h"
 #include "DiaDaEstacao.h"
-#include "ServidorPostgres.h"
-#include "db/Database.h"
-#include "schema/Schema.h"
+#include "EstacaoServidorProprio.h"
 #include "station/caixa/TextosErro.h"
 #include "station/turno/RelatorioTurno.h"
 #include "station/turno/Turnos.h"
@@ -609,33 +607,8 @@ ZENTA_ON_BOTH_ENGINES(NoiteDaEstacao);
 // A box that meets a stopped server: the station answers 500, keeps the record with the
 // driver's text and writes it once the server is back. It is one box, counted once, as an
 // outage. PostgreSQL only: SQLite has no server to lose.
-class QuedaNoTurno : public test::EstacaoTest {
+class QuedaNoTurno : public test::EstacaoServidorProprio {
 protected:
-    void SetUp() override {
-        EstacaoTest::SetUp();
-        if (IsSkipped())
-            return;
-        servidor = std::make_unique<test::ServidorPostgres>();
-        const QString erro = servidor->inicia();
-        if (!erro.isEmpty())
-            GTEST_SKIP() << erro.toStdString();
-        const db::ConnectionSettings conexao = servidor->conexao(QStringLiteral("turno"));
-        QSqlDatabase host = db::openConnection(conexao, kHost);
-        schema::init(host);
-        db::ConnectionRegistry::setSettings(conexao);
-        db::ConnectionRegistry::adopt(kHost);
-    }
-    void TearDown() override {
-        if (estacao) {
-            estacao->FormClose();
-            estacao.reset();
-        }
-        db::ConnectionRegistry::release();
-        QSqlDatabase::removeDatabase(kHost);
-        EstacaoTest::TearDown();
-        servidor.reset();
-    }
-
     // Sends one box and returns the conveyor's reply.
     QString envia(quint16 porta, const QString& caixa) {
         QTemporaryFile arquivo;
@@ -669,9 +642,6 @@ protected:
              {QStringLiteral("ate"), ate}});
         return ate;
     }
-
-    const QString kHost = QStringLiteral("host-turno");
-    std::unique_ptr<test::ServidorPostgres> servidor;
 };
 
 TEST_P(QuedaNoTurno, ABoxDuringAnOutageCountsOnceAsAnOutage) {

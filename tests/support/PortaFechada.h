@@ -15,10 +15,20 @@ namespace zenta::test {
 
 class PortaFechada {
 public:
-    PortaFechada() {
+    PortaFechada() : PortaFechada(false) {}
+
+protected:
+    // `partilhada`: SO_REUSEADDR and SO_REUSEPORT, so that a program may listen on the port
+    // while this socket keeps it (PortaReservada).
+    explicit PortaFechada(bool partilhada) {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (m_fd < 0)
             return;
+        if (partilhada) {
+            const int sim = 1;
+            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof(sim));
+            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEPORT, &sim, sizeof(sim));
+        }
         sockaddr_in endereco{};
         endereco.sin_family = AF_INET;
         endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -32,6 +42,8 @@ public:
         }
         m_porta = ntohs(endereco.sin_port);
     }
+
+public:
     ~PortaFechada() {
         if (m_fd >= 0)
             ::close(m_fd);
