@@ -126,18 +126,6 @@ QList<QVariantMap> EstacaoTest::registros() {
                                  "ID_PRODUCAO_AUTOMATICA"));
 }
 
-QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros) {
-    db::Query q;
-    q.add(sql);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.open();
-    QList<QVariantMap> r;
-    for (; !q.eof(); q.next())
-        r.append(q.row());
-    return r;
-}
-
 std::unique_ptr<QProcess> EstacaoTest::simulador(const QString& nome,
                                                  const QStringList& argumentos) {
     auto p = std::make_unique<QProcess>();

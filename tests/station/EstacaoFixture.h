@@ -60,7 +60,4 @@ private:
     std::vector<std::unique_ptr<PortaFechada>> m_fechadas;
 };
 
-// The rows of a statement on this thread's "Data_Base", parameters bound by name.
-QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros = {});
-
 } // namespace zenta::test

@@ -5,6 +5,7 @@
 #include "DbFixture.h"
 #include "Espera.h"
 #include "ImpressoraSimulada.h"
+#include "JanelaModal.h"
 #include "PlantaJanela.h"
 #include "db/Query.h"
 #include "station/EstacaoProducao.h"
@@ -25,44 +26,14 @@
 using namespace zenta;
 using test::executa;
 using test::ImpressoraSimulada;
+using test::linhas;
+using test::Modais;
 
 namespace {
 
 constexpr int kLinha = 10;
 // Above the station's own record numbers, which the reprint records take.
 constexpr int kRegistro42 = 9001;
-
-QList<QVariantMap> linhas(const QString& sql) {
-    db::Query q;
-    q.add(sql);
-    q.open();
-    QList<QVariantMap> r;
-    for (; !q.eof(); q.next())
-        r.append(q.row());
-    return r;
-}
-
-// Closes every modal window that shows (label messages, warnings), keeping its texts.
-struct Modais {
-    QStringList textos;
-    QTimer vigia;
-
-    Modais() {
-        vigia.setInterval(10);
-        QObject::connect(&vigia, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            QStringList t;
-            for (const QLabel* l : w->findChildren<QLabel*>())
-                if (!l->text().isEmpty())
-                    t << l->text();
-            textos << t.join(QLatin1Char(' '));
-            w->close();
-        });
-        vigia.start();
-    }
-};
 
 // A Torfresma line of the user with the station ESTACAO01 printing on the printer simulator,
 // and two boxes of yesterday's production registered 20 hours ago: 0000000042, whose label failed,

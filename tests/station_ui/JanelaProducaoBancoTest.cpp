@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "Espera.h"
 #include "ImpressoraSimulada.h"
+#include "JanelaModal.h"
 #include "PlantaJanela.h"
 #include "db/Query.h"
 #include "station/EstacaoProducao.h"
@@ -28,6 +29,8 @@ using namespace zenta;
 using test::DbTest;
 using test::executa;
 using test::ImpressoraSimulada;
+using test::linhas;
+using test::Modais;
 
 namespace {
 
@@ -262,38 +265,6 @@ TEST_P(JanelaProducaoBanco, GradeMostraOsRegistrosDoDiaComAsCores) {
 }
 
 ZENTA_ON_BOTH_ENGINES(JanelaProducaoBanco);
-
-QList<QVariantMap> linhas(const QString& sql) {
-    db::Query q;
-    q.add(sql);
-    q.open();
-    QList<QVariantMap> r;
-    for (; !q.eof(); q.next())
-        r.append(q.row());
-    return r;
-}
-
-// Closes every modal window that shows (warnings, label messages), keeping its texts.
-struct Modais {
-    QStringList textos;
-    QTimer vigia;
-
-    Modais() {
-        vigia.setInterval(10);
-        QObject::connect(&vigia, &QTimer::timeout, [this] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            QStringList t;
-            for (const QLabel* l : w->findChildren<QLabel*>())
-                if (!l->text().isEmpty())
-                    t << l->text();
-            textos << t.join(QLatin1Char(' '));
-            w->close();
-        });
-        vigia.start();
-    }
-};
 
 // The station ESTACAO01 prints on the printer simulator, and the grid of the day shows two
 // registered boxes, 0000000042 and 0000000043, and an error record without a box.

@@ -160,6 +160,18 @@ void executa(const QString& sql, const QVariantMap& parametros) {
     q.exec();
 }
 
+QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros) {
+    db::Query q;
+    q.add(sql);
+    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    QList<QVariantMap> r;
+    for (; !q.eof(); q.next())
+        r.append(q.row());
+    return r;
+}
+
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info) {
     return ::testing::PrintToString(info.param);
 }

@@ -47,6 +47,8 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 
 // Runs one statement on this thread's "Data_Base", parameters bound by name.
 void executa(const QString& sql, const QVariantMap& parametros = {});
+// The rows of a statement on this thread's "Data_Base", parameters bound by name.
+QList<QVariantMap> linhas(const QString& sql, const QVariantMap& parametros = {});
 
 // A fixture that dates its rows by the production day it sets up in, and sends its boxes a
 // moment later, meets two days when the clock passes a day's start (`inicio`: midnight or a

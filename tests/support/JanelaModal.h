@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QLabel>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -19,5 +21,27 @@ inline void aoMostrar(std::function<void(QWidget*)> inspect, int tentativas = 50
         }
     });
 }
+
+// Closes every modal window that shows (warnings, label messages), keeping its texts.
+struct Modais {
+    QStringList textos;
+    QTimer vigia;
+
+    Modais() {
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            QStringList t;
+            for (const QLabel* l : w->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    t << l->text();
+            textos << t.join(QLatin1Char(' '));
+            w->close();
+        });
+        vigia.start();
+    }
+};
 
 } // namespace zenta::test
