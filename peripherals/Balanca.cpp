@@ -118,6 +118,17 @@ std::optional<double> campoNumerico(QString f) {
 
 } // namespace
 
+bool TBalanca::InformaEstabilidade() const {
+    if (FUtilizaProtocoloPrt1 || FFormaEnvioPeso == 1)
+        return true;
+    const bool contaLeituras = FUtilizaEstabilizacaoBalanca == 0 && FQuantidadeVerificacoesPeso > 0;
+    if (FProtocoloCapturaPeso == 2)
+        return FUtilizaEstabilizacaoBalanca != 0 || contaLeituras;
+    if (FUtilizaEstabilizacaoBalanca == 1)
+        return FPosicaoCaracterEstabilizacao > 0 && !FCaracterPesoEstavel.isEmpty();
+    return contaLeituras;
+}
+
 void TBalanca::mantemAnterior() {
     FPeso = FPesoAnterior;
     FPesoEstavel = FPesoEstavelAnterior;

@@ -57,6 +57,12 @@ public:
     double Peso() const { return FPeso; }
     bool PesoEstavel() const { return FPesoEstavel; }
 
+    // True when the settings let PesoEstavel tell a settled reading from one in motion: a
+    // stability character at a position, a number of equal readings, the "U" marker of
+    // capture protocol 2, or a protocol whose every frame is a settled weighing. Otherwise
+    // PesoEstavel is a constant of the settings and says nothing about the scale.
+    bool InformaEstabilidade() const;
+
     // Decodes one frame into Peso, PesoEstavel and StringProcessada.
     void processarString(const QString& stringBalanca) noexcept;
 

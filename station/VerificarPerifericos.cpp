@@ -8,11 +8,14 @@
 #include "station/leitor/LeitorBalanca.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStation)
 
 namespace zenta {
 
@@ -129,6 +132,10 @@ void TThreadLeitura::VerificarLeitorBalanca() {
     }
     if (parametroPeriferico.TipoRotinaBalanca == QLatin1String("G"))
         SetarConfiguracaoBalancaGenerica();
+    if (const QString aviso = avisoSemEstabilidade(objBalanca); !aviso.isEmpty()) {
+        Monitoragem(aviso);
+        qCWarning(lcStation).noquote() << aviso;
+    }
     pesagemAtiva = false;
     if (!SetarConfiguracaoBalanca()) {
         m_estacao->vErroThread = true;

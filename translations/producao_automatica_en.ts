@@ -571,6 +571,13 @@
     </message>
 </context>
 <context>
+    <name>zenta::DispositivosLeitorBalanca</name>
+    <message>
+        <source>Balança sem estabilização parametrizada (caracter de estabilidade ou quantidade de leituras iguais): cada caixa leva o último peso lido na pesagem, estável ou não.</source>
+        <translation>Scale without stability settings (stability character or number of equal readings): each box takes the last weight read during weighing, stable or not.</translation>
+    </message>
+</context>
+<context>
     <name>zenta::TThreadLeitura</name>
     <message>
         <source>Registros pendentes só em memória; arquivo indisponível: %1</source>

@@ -571,6 +571,13 @@
     </message>
 </context>
 <context>
+    <name>zenta::DispositivosLeitorBalanca</name>
+    <message>
+        <source>Balança sem estabilização parametrizada (caracter de estabilidade ou quantidade de leituras iguais): cada caixa leva o último peso lido na pesagem, estável ou não.</source>
+        <translation>Balanza sin estabilización configurada (carácter de estabilidad o cantidad de lecturas iguales): cada caja lleva el último peso leído en el pesaje, estable o no.</translation>
+    </message>
+</context>
+<context>
     <name>zenta::TThreadLeitura</name>
     <message>
         <source>Registros pendentes só em memória; arquivo indisponível: %1</source>

@@ -1,6 +1,7 @@
 // GetValue on lines with a barcode reader and a scale: the pre-label read by the reader, then
 // the weight read from the scale during the line's weighing time.
 
+#include "JanelaPesagem.h"
 #include "LeitorBalanca.h"
 #include "db/Query.h"
 #include "db/Relogio.h"
@@ -81,15 +82,15 @@ QString TThreadLeitura::GetValueLeitorBalanca() {
         pesagemAtiva = true;
         Sincronizar();
         // The window lasts the whole weighing time on the monotonic clock (a stable weight
-        // does not end it, nor does midnight); each frame read replaces the weight, so the
-        // last one counts.
+        // does not end it, nor does midnight); the last settled frame weighs the box, or the
+        // last frame where the scale tells no stability.
         const bool tcp = parametroPeriferico.balancaComunicacao == QLatin1String("I");
         CampoTroca& balanca =
             tcp ? m_estacao->vRetornossClientBalanca : m_estacao->vRetornoComPortBalanca;
         const auto fim = CampoTroca::Clock::now() + std::chrono::milliseconds(std::max(0, vLimite));
         quint64 vistoBalanca = CampoTroca::kNuncaVisto;
         QString recebido;
-        QString peso;
+        JanelaPesagem janela(objBalanca);
         while (CampoTroca::Clock::now() < fim &&
                balanca.proximo(vistoBalanca, recebido, parar, fim)) {
             QString quadro;
@@ -106,14 +107,18 @@ QString TThreadLeitura::GetValueLeitorBalanca() {
                 quadro = aparaTexto(recebido);
             }
             if (!quadro.isEmpty())
-                peso = LeituraGenerica(quadro);
+                janela.quadro(LeituraGenerica(quadro), objBalanca);
         }
         interrompida = pararPedido();
+        const QString peso = janela.peso();
         if (!interrompida) {
-            if (peso.isEmpty())
+            if (peso.isEmpty()) {
                 erro(Erro::E0002);
-            else
+                if (janela.instavel())
+                    vERRO += QStringLiteral(": peso instável");
+            } else {
                 caixa += QString::number(peso.toDouble() * 1000, 'g', 15) + QLatin1Char('g');
+            }
         }
         pesagemAtiva = false;
     }

@@ -1,5 +1,6 @@
 #include "LeitorBalanca.h"
 
+#include "peripherals/Balanca.h"
 #include "peripherals/Codepage1252.h"
 #include "peripherals/DataPacket.h"
 #include "peripherals/Rotinas.h"
@@ -21,6 +22,14 @@ QString aparaTexto(const QString& texto) {
     while (fim > inicio && texto[fim - 1].unicode() <= 32)
         --fim;
     return texto.mid(inicio, fim - inicio);
+}
+
+QString avisoSemEstabilidade(const peripherals::TBalanca& balanca) {
+    if (balanca.InformaEstabilidade())
+        return {};
+    return DispositivosLeitorBalanca::tr(
+        "Balança sem estabilização parametrizada (caracter de estabilidade ou quantidade de "
+        "leituras iguais): cada caixa leva o último peso lido na pesagem, estável ou não.");
 }
 
 DispositivosLeitorBalanca::DispositivosLeitorBalanca(EstacaoProducao* estacao)

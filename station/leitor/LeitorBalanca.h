@@ -13,12 +13,17 @@ namespace zenta {
 
 namespace peripherals {
 class DataPacket;
-}
+class TBalanca;
+} // namespace peripherals
 
 class EstacaoProducao;
 
 // The text of a device without the blanks and control characters around it.
 QString aparaTexto(const QString& texto);
+
+// The start-up note for a scale whose settings tell no stability (its boxes take the last
+// frame of the weighing, settled or not); empty when they do.
+QString avisoSemEstabilidade(const peripherals::TBalanca& balanca);
 
 // The barcode reader and scale devices of one reader thread: the reader's serial port, the
 // scale's serial port or socket, the list of scale ports and their packet framing. They are

@@ -206,6 +206,61 @@ TEST_P(BalancaQuadros, ReportaPesoEstabilidadeEProcessamento) {
 INSTANTIATE_TEST_SUITE_P(Tabelas, BalancaQuadros, ::testing::ValuesIn(cenarios()),
                          [](const auto& caso) { return caso.param.nome; });
 
+// Whether the settings let PesoEstavel tell a settled reading from one in motion. A scale that
+// cannot (the station then weighs with the last frame) is one whose flag never changes with
+// the scale's own marker or readings.
+struct Estabilidade {
+    std::string nome;
+    std::function<void(TBalanca&)> configura;
+    bool informa;
+};
+
+class BalancaEstabilidade : public ::testing::TestWithParam<Estabilidade> {};
+
+TEST_P(BalancaEstabilidade, InformaSoQuandoOsAjustesDistinguemMovimento) {
+    TBalanca b;
+    GetParam().configura(b);
+    EXPECT_EQ(b.InformaEstabilidade(), GetParam().informa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ajustes, BalancaEstabilidade,
+    ::testing::Values(
+        Estabilidade{"CaracterNaPosicao", comCaracterEstavel, true},
+        Estabilidade{"CaracterSemPosicao",
+                     [](TBalanca& b) {
+                         comCaracterEstavel(b);
+                         b.setPosicaoCaracterEstabilizacao(0);
+                     },
+                     false},
+        Estabilidade{"PosicaoSemCaracter",
+                     [](TBalanca& b) {
+                         comCaracterEstavel(b);
+                         b.setCaracterPesoEstavel(QString());
+                     },
+                     false},
+        Estabilidade{"LeiturasIguais",
+                     [](TBalanca& b) {
+                         b.setUtilizaEstabilizacaoBalanca(0);
+                         b.setQuantidadeVerificacoesPeso(3);
+                     },
+                     true},
+        Estabilidade{"ZeroLeiturasIguais", [](TBalanca& b) { b.setUtilizaEstabilizacaoBalanca(0); },
+                     false},
+        Estabilidade{"OutroModo", [](TBalanca& b) { b.setUtilizaEstabilizacaoBalanca(2); }, false},
+        Estabilidade{"SemAjustes", [](TBalanca&) {}, false},
+        Estabilidade{"Protocolo2ComMarcador",
+                     [](TBalanca& b) {
+                         b.setProtocoloCapturaPeso(2);
+                         b.setUtilizaEstabilizacaoBalanca(1);
+                     },
+                     true},
+        Estabilidade{"Protocolo2SemMarcadorNemLeituras",
+                     [](TBalanca& b) { b.setProtocoloCapturaPeso(2); }, false},
+        Estabilidade{"Prt1", [](TBalanca& b) { b.setUtilizaProtocoloPrt1(true); }, true},
+        Estabilidade{"Sequencia", [](TBalanca& b) { b.setFormaEnvioPeso(1); }, true}),
+    [](const auto& caso) { return caso.param.nome; });
+
 TEST(Balanca, SequenciaAjustaPosicaoDoPesoPeloTamanhoDoNumero) {
     TBalanca b;
     b.setFormaEnvioPeso(1);
