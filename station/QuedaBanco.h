@@ -84,6 +84,7 @@ public:
     // Sleeps one interval; false when `parar()` holds (before or on waking).
     bool pausa(const std::function<bool()>& parar);
     void acorda();
+    std::chrono::milliseconds intervalo() const { return m_intervalo; }
 
 private:
     std::chrono::milliseconds m_intervalo;

@@ -8,6 +8,7 @@
 #include "plugin/ErrorHandler.h"
 #include "station/caixa/RegistroCaixa.h"
 #include "station/caixa/StringCaixa.h"
+#include "station/esteira/EnquadradorEsteira.h"
 #include "station/esteira/EsteiraTorfresma.h"
 #include "station/leitor/LeitorBalanca.h"
 
@@ -112,8 +113,6 @@ void TThreadLeitura::CriaQuerys() {
                              "Q_PreEtiquetaQtdAmostra",
                              "Q_InsereLoteSeparacao",
                              "Q_PreEtiqueta",
-                             "Q_UltimoLotePreEtiqueta",
-                             "Q_UltimaPreEtiquetaLote",
                              "Q_AlteraPreEtiqueta",
                              "Q_BuscaOPAtiva",
                              "Q_Parametros"})
@@ -199,9 +198,13 @@ void TThreadLeitura::run() {
                     if (cronometro.ativo())
                         m_estacao->registraTempos(cronometro.termina());
                 } catch (const CaixaInvalida& e) {
-                    caixaInvalida(e.motivo());
+                    const QString motivo = e.motivo();
+                    recusaOuQueda([&] { caixaInvalida(motivo); });
                 } catch (const db::ConnectionLost& e) {
                     bancoInacessivel(e.message());
+                } catch (const db::DbError& e) {
+                    const QString mensagem = e.message();
+                    recusaOuQueda([&] { erroBanco(mensagem); });
                 }
             }
         } catch (...) {
@@ -209,6 +212,7 @@ void TThreadLeitura::run() {
             Monitoragem(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
             erro(Erro::E9999);
             respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
+            esqueceCaixa();
             m_estacao->vErroThread = true;
             m_estacao->vReiniciaThread = m_estacao->reiniciaAutomaticamente();
             registraExcecao(mensagem);
@@ -329,12 +333,10 @@ void TThreadLeitura::bancoInacessivel(const QString& mensagem) {
     m_idEmGravacao = 0;
     m_pendentes.adiciona(registro, log);
     respondeEsteira(EsteiraTorfresma::resposta500(vERRO, mensagem));
+    esqueceCaixa();
     m_estacao->mostraProgresso(tr("Banco de dados inacessível - nova tentativa em instantes..."));
 
-    const auto parar = [this] {
-        return pararPedido();
-    };
-    while (m_esperaBanco.pausa(parar)) {
+    while (esperaNaQueda(mensagem)) {
         try {
             const int gravados =
                 m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Pendente")), log);
@@ -351,6 +353,86 @@ void TThreadLeitura::bancoInacessivel(const QString& mensagem) {
             // Still away: try again after the next pause.
         }
     }
+}
+
+bool TThreadLeitura::esperaNaQueda(const QString& mensagem) {
+    const auto parar = [this] {
+        return pararPedido();
+    };
+    FilaEsteira* fila = nullptr;
+    if (vEsteira == QLatin1String("Torfresma"))
+        fila = &m_estacao->vRetornossServerAutomatizacao;
+    else if (vEsteira == QLatin1String("Aplipack"))
+        fila = &m_estacao->vRetornossClientAutomatizacao;
+    if (!fila)
+        return m_esperaBanco.pausa(parar);
+    // A conveyor does not wait for the server: a box kept for later would be answered after
+    // the conveyor moved on, and the reply would pair with another box.
+    const QDeadlineTimer prazo(m_esperaBanco.intervalo());
+    MensagemEsteira recebida;
+    while (fila->proxima(recebida, parar, prazo))
+        respondeNaQueda(recebida, mensagem);
+    return !pararPedido();
+}
+
+void TThreadLeitura::respondeNaQueda(const MensagemEsteira& recebida, const QString& mensagem) {
+    const MensagemEsteira caixa{aparaMensagem(recebida.texto), recebida.conexao};
+    if (caixa.texto.isEmpty())
+        return;
+    if (caixa.texto == m_estacao->vControleValor) {
+        mensagemRepetida(caixa); // answered before the outage: the same reply again
+        return;
+    }
+    Monitoragem(QStringLiteral("Banco de dados inacessível; mensagem respondida sem processar: ") +
+                caixa.texto);
+    RegistroProducao registro;
+    registro.idLinha = linhaDoRegistro();
+    registro.stringPlc = textoDoRegistro(caixa.texto);
+    registro.mensagem = textoDoRegistro(textoErro(Erro::E9999) + QLatin1Char('-') + mensagem);
+    m_pendentes.adiciona(registro, [this](const QString& t) { Monitoragem(t); });
+    if (vEsteira == QLatin1String("Torfresma"))
+        m_estacao->respondeEsteira(caixa,
+                                   EsteiraTorfresma::resposta500(textoErro(Erro::E9999), mensagem));
+}
+
+void TThreadLeitura::erroBanco(const QString& mensagem) {
+    Monitoragem(QStringLiteral("ERRO: \"except on E : Exception do\"") + mensagem);
+    erro(Erro::E9999);
+    // The server refused this box's work (a lock wait, a constraint): the server is there, so
+    // only this box is refused and the line goes on.
+    registraRecusa(vERRO + QLatin1Char('-') + mensagem,
+                   EsteiraTorfresma::resposta500(vERRO, mensagem));
+    esqueceCaixa();
+}
+
+void TThreadLeitura::recusaOuQueda(const std::function<void()>& recusa) {
+    try {
+        recusa();
+    } catch (const db::ConnectionLost& e) {
+        bancoInacessivel(e.message());
+    }
+}
+
+void TThreadLeitura::esqueceCaixa() {
+    m_estacao->vControleValor.clear();
+    FStringAnterior.clear();
+}
+
+bool TThreadLeitura::mensagemVencida(const FilaEsteira& fila, const MensagemEsteira& recebida) {
+    if (!fila.ultimaVencida())
+        return false;
+    const QString motivo = QStringLiteral("Mensagem da esteira esperou %1 ms; respondida sem "
+                                          "processar (a resposta chegaria atrasada)")
+                               .arg(fila.idadeDaUltima().count());
+    FRetorno = aparaMensagem(recebida.texto);
+    m_mensagemEsteira = {FRetorno, recebida.conexao};
+    Monitoragem(QStringLiteral("Caixa recusada: ") + motivo);
+    erro(Erro::E9999);
+    registraRecusa(vERRO + QLatin1Char('-') + motivo, EsteiraTorfresma::resposta500(vERRO, motivo));
+    vERRO.clear();
+    FRetorno.clear();
+    m_mensagemEsteira = {};
+    return true;
 }
 
 int TThreadLeitura::linhaDoRegistro() const {
@@ -372,6 +454,7 @@ void TThreadLeitura::caixaInvalida(const QString& motivo) {
     // Recorded and answered as the general error with its reason, but only this box is
     // refused: one noisy text must not stop the line.
     registraRecusa(vERRO + QLatin1Char('-') + motivo, EsteiraTorfresma::resposta500(vERRO, motivo));
+    esqueceCaixa();
 }
 
 void TThreadLeitura::registraRecusa(const QString& mensagem, const QString& resposta) {

@@ -23,6 +23,9 @@ namespace zenta {
 
 class DispositivosLeitorBalanca;
 class LigacaoOPC;
+namespace db {
+class Transaction;
+}
 
 // The station's worker: one cycle per box until it is asked to stop or a fault ends it. Built
 // (not started) on the UI thread by the station; it ends, notifies the station
@@ -116,6 +119,9 @@ public:
     QList<int> vPosicoesAmostra;      // random sample positions of the current lot
     std::mt19937 vGeradorAleatorio;   // seeded when the thread starts
     double vLoteSemColetaAvisado = 0; // the lot whose refused middle boxes the log named
+    // The lot step's transaction while its box goes on to registration: the box's place in
+    // its lot and its stock entry commit together or not at all (RegistraCaixa takes it).
+    std::unique_ptr<db::Transaction> transacaoLote;
     // Set by the registration step once the box is registered and its label requested.
     bool caixaRegistrada = false;
     // Said after vERRO in the cycle's error record (not in the conveyor's reply).
@@ -177,6 +183,8 @@ public:
     // refused (ERROR_0018), and the operator log says so once per lot.
     bool semColetaAleatoria() const;
     void recusaSemColetaAleatoria();
+    // The lot part of PassoLoteSeparacao, inside its transaction and lock.
+    void colocaNoLote(double sequencial);
 
     void CarregaDetalhesProduto(const QString& codigoProduto);
     void BuscaOrdemProducao(const QString& codigoProduto);
@@ -224,6 +232,19 @@ private:
     // The database went away in the middle of a box: the box gets its "500" reply and its
     // record waits; the thread then waits for the server, writes what waited and carries on.
     void bancoInacessivel(const QString& mensagem);
+    // Waits one interval for the server; on a conveyor line every message that arrives
+    // meanwhile is answered "500" at once and its record waits too. False when asked to stop.
+    bool esperaNaQueda(const QString& mensagem);
+    void respondeNaQueda(const MensagemEsteira& recebida, const QString& mensagem);
+    // A database fault other than a lost connection: only this box is refused.
+    void erroBanco(const QString& mensagem);
+    // Runs a refusal; a connection lost while recording it takes the outage route.
+    void recusaOuQueda(const std::function<void()>& recusa);
+    // A box answered "500" was not taken: sent again, it is processed anew.
+    void esqueceCaixa();
+    // The message just taken from `fila` waited too long: answered "500" and recorded, not
+    // processed. False when it is fresh.
+    bool mensagemVencida(const FilaEsteira& fila, const MensagemEsteira& recebida);
     int linhaDoRegistro() const; // the box's line, or the station's while it is not known
     void registraErro();
     // A box text with a field that is no number: recorded on the box's line as the general

@@ -66,6 +66,8 @@ QDate TThreadLeitura::dataProducaoBusca(const QString& horaInicioDia, const QStr
 }
 
 void TThreadLeitura::PassoDetalhes() {
+    // A box the cycle left between its lot and its registration had no place in the lot.
+    transacaoLote.reset();
     Operacao = texto(linhaProducao, "TIPO_PROCESSO");
     v_origem = Operacao;
     Origem = origemDoProcesso(v_origem, Origem);

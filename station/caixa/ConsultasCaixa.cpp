@@ -282,27 +282,6 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP)"
             " and ls.data_lote = :DATA_PRODUCAO"));
 
-    // The last pre-label of an order in the product's lots of a day: the latest lot holding
-    // one, then its highest sequence. Each read stays within one day's lots and one lot, so a
-    // box costs the same at the end of the day as at its start.
-    c.insert(QStringLiteral("Q_UltimoLotePreEtiqueta"),
-             QStringLiteral(
-                 "select /*PRG #8214*/ ls.id_lote_separacao from zenta_pcp.lote_separacao ls"
-                 " where ls.data_lote = :DATA_PRODUCAO"
-                 " and (:SEQUENCIAL_PRODUTO = 0 or ls.sequencial_produto = :SEQUENCIAL_PRODUTO)"
-                 " and exists (select 1 from zenta_pcp.pre_etiqueta pe"
-                 " where pe.id_lote_separacao = ls.id_lote_separacao"
-                 " and (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
-                 " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP))"
-                 " order by ls.sequencia_lote desc nulls last"));
-    c.insert(QStringLiteral("Q_UltimaPreEtiquetaLote"),
-             QStringLiteral(
-                 "select /*PRG #8214*/ pe.id_pre_etiqueta from zenta_pcp.pre_etiqueta pe"
-                 " where pe.id_lote_separacao = :ID_LOTE_SEPARACAO"
-                 " and (:SEQUENCIAL_PRODUTO = 0 or pe.sequencial_produto = :SEQUENCIAL_PRODUTO)"
-                 " and (:ID_TABELA_PCP = 0 or pe.id_tabela_pcp = :ID_TABELA_PCP)"
-                 " order by pe.sequencia_etiqueta desc nulls last"));
-
     // Orders of the line and day with an item of the product for the destination, whose last
     // lot box has not been weighed, and the weight each still lacks.
     c.insert(

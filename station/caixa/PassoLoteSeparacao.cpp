@@ -6,6 +6,7 @@
 #include "station/ThreadLeitura.h"
 
 #include <QLocale>
+#include <memory>
 
 namespace zenta {
 
@@ -51,6 +52,8 @@ void TThreadLeitura::recusaSemColetaAleatoria() {
 }
 
 void TThreadLeitura::PassoLoteSeparacao() {
+    // A box the cycle left before registration had no place in a lot.
+    transacaoLote.reset();
     const double sequencial = FSequencialProduto.toDouble();
     db::Query destino;
     destino.add(consulta(QStringLiteral("Q_DestinoOP")));
@@ -63,7 +66,7 @@ void TThreadLeitura::PassoLoteSeparacao() {
     // Reading the lot and writing it are one step for all stations: the lot weight, the
     // day's lot sequence and the open lot of a product never depend on who wrote last.
     QSqlDatabase banco = db::ConnectionRegistry::database();
-    db::Transaction tx(banco);
+    auto tx = std::make_unique<db::Transaction>(banco);
     if (db::engineOf(banco) == db::Engine::PostgreSQL) {
         caixa::limitaEsperaPorTrava();
         db::Query trava;
@@ -71,13 +74,25 @@ void TThreadLeitura::PassoLoteSeparacao() {
             QStringLiteral("LOCK TABLE zenta_pcp.lote_separacao IN SHARE ROW EXCLUSIVE MODE"));
         trava.exec();
     }
+    colocaNoLote(sequencial);
+    // A box set aside or refused here keeps its place; a box going on to registration keeps
+    // it only if it is registered, so the lot's writes wait for the registration's commit.
+    if (vERRO.isEmpty())
+        transacaoLote = std::move(tx);
+    else
+        tx->commit();
+}
+
+void TThreadLeitura::colocaNoLote(double sequencial) {
     const QDate data = caixa::dia(data_producao);
     const QDateTime agora = DataHoraServidor();
     const double idPreEtiqueta = FNumeroCaixa.trimmed().toDouble();
 
-    // A box read again (refused, resent, or a collected sample coming back) is already in
-    // its lot: it keeps its lot, sequence and weight, so the lot counts it once. Read after
-    // the lock, this also leaves the lot alone for a station that lost the race for the box.
+    // A box read again that is in its lot already (a collected sample coming back, a box
+    // refused by the lot's sampling and resent) keeps its lot, sequence and weight, so the
+    // lot counts it once. A box refused at registration left no place to find here. Read
+    // after the lock, this also leaves the lot alone for a station that lost the race for
+    // the box.
     {
         db::Query q;
         q.add(QStringLiteral("select /*PRG #8214*/ ls.id_lote_separacao, pe.sequencia_etiqueta, "
@@ -107,29 +122,13 @@ void TThreadLeitura::PassoLoteSeparacao() {
         return caixa::primeiraLinha(q);
     };
 
-    // A pre-label with its lot's totals; with no pre-label given, the order's last one.
-    const auto preEtiquetas = [&](double idPre, double idTabela) {
-        if (idPre == 0) {
-            db::Query lote;
-            lote.add(consulta(QStringLiteral("Q_UltimoLotePreEtiqueta")));
-            lote.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
-            lote.bind(QStringLiteral("ID_TABELA_PCP"), idTabela);
-            lote.bind(QStringLiteral("DATA_PRODUCAO"), data);
-            const double idLote = numero(caixa::primeiraLinha(lote), "ID_LOTE_SEPARACAO");
-            if (idLote == 0)
-                return Registro();
-            db::Query ultima;
-            ultima.add(consulta(QStringLiteral("Q_UltimaPreEtiquetaLote")));
-            ultima.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
-            ultima.bind(QStringLiteral("ID_TABELA_PCP"), idTabela);
-            ultima.bind(QStringLiteral("ID_LOTE_SEPARACAO"), idLote);
-            idPre = numero(caixa::primeiraLinha(ultima), "ID_PRE_ETIQUETA");
-        }
+    // The box's pre-label with its lot's totals.
+    const auto preEtiquetaDaCaixa = [&](double idPre) {
         db::Query q;
         q.add(consulta(QStringLiteral("Q_PreEtiqueta")));
         q.bind(QStringLiteral("SEQUENCIAL_PRODUTO"), sequencial);
         q.bind(QStringLiteral("ID_PRE_ETIQUETA"), idPre);
-        q.bind(QStringLiteral("ID_TABELA_PCP"), idTabela);
+        q.bind(QStringLiteral("ID_TABELA_PCP"), 0);
         q.bind(QStringLiteral("DATA_PRODUCAO"), data);
         return caixa::primeiraLinha(q);
     };
@@ -143,15 +142,41 @@ void TThreadLeitura::PassoLoteSeparacao() {
         q.bind(QStringLiteral("id_lote_separacao"), idLoteAtual);
         vQtdAmostras = static_cast<int>(numero(caixa::primeiraLinha(q), "QTD_AMOSTRAS"));
     }
-    const Registro ultima = preEtiquetas(0, ordem_producao);
-    vMediaPesoLiquido = numero(ultima, "MEDIA_PESO_LIQUIDO");
-    vPesoLote = numero(ultima, "TOTAL_PESO_LIQUIDO");
-    const int ultimaSequencia = static_cast<int>(numero(ultima, "ULTIMA_SEQUENCIA"));
-    const QVariant criacaoUltima = ultima.value(QStringLiteral("DATA_CRIACAO"));
+    // The figures of the lot the box goes into: its weight so far, its last sequence and its
+    // last box's time are the current lot's own, whichever order its boxes came from.
+    Registro totais;
+    {
+        db::Query q;
+        q.add(QStringLiteral(
+            "select /*PRG #8214*/ sum(pe.peso_liquido) total_peso_liquido, "
+            "max(pe.sequencia_etiqueta) ultima_sequencia, round(avg(pe.peso_liquido), 2) "
+            "media_peso_liquido, sum(case when pe.id_tabela_pcp = :id_tabela_pcp then 0 else 1 "
+            "end) de_outras_ordens from zenta_pcp.pre_etiqueta pe "
+            "where pe.id_lote_separacao = :id_lote_separacao"));
+        q.bind(QStringLiteral("id_lote_separacao"), idLoteAtual);
+        q.bind(QStringLiteral("id_tabela_pcp"), ordem_producao);
+        totais = caixa::primeiraLinha(q);
+    }
+    QVariant criacaoUltima;
+    {
+        db::Query q;
+        q.add(QStringLiteral("select /*PRG #8214*/ pe.data_criacao from zenta_pcp.pre_etiqueta pe "
+                             "where pe.id_lote_separacao = :id_lote_separacao "
+                             "order by pe.data_criacao desc nulls last"));
+        q.bind(QStringLiteral("id_lote_separacao"), idLoteAtual);
+        criacaoUltima = caixa::primeiraLinha(q).value(QStringLiteral("DATA_CRIACAO"));
+    }
+    vMediaPesoLiquido = numero(totais, "MEDIA_PESO_LIQUIDO");
+    vPesoLote = numero(totais, "TOTAL_PESO_LIQUIDO");
+    const int ultimaSequencia = static_cast<int>(numero(totais, "ULTIMA_SEQUENCIA"));
 
-    // The orders of the destination.
+    // The orders of the destination. A lot controlled per order is the order's: its limit is
+    // the order's quantity, so a box never joins another order's lot.
     const double quantidadeProduzir = numero(destinoOP, "QUANTIDADE_PRODUZIR");
     const bool porOp = numero(destinoOP, "CONTROLE_LOTE_POR_OP") == 1;
+    const bool loteDeOutraOrdem = porOp && numero(totais, "DE_OUTRAS_ORDENS") > 0;
+    if (loteDeOutraOrdem)
+        vPesoLote = 0;
     if (porOp) {
         if (idLoteAtual != 0 && vPesoLote + Peso_Gravar > quantidadeProduzir) {
             erro(Erro::E0021);
@@ -196,7 +221,7 @@ void TThreadLeitura::PassoLoteSeparacao() {
             ? std::numeric_limits<double>::infinity()
             : static_cast<double>(criacaoUltima.toDateTime().secsTo(agora)) / 86400.0;
     const bool novoLote =
-        vPesoLote + Peso_Gravar >= limiteAtual ||
+        loteDeOutraOrdem || vPesoLote + Peso_Gravar >= limiteAtual ||
         (!nulo(destinoOP, "TEMPO_PARADA_LOTE") && parado > numero(destinoOP, "TEMPO_PARADA_LOTE"));
 
     if (novoLote) {
@@ -232,6 +257,7 @@ void TThreadLeitura::PassoLoteSeparacao() {
         insere.exec();
 
         vSequenciaEtiqueta = 1;
+        vPesoLote = 0;
         vLoteCheio = false;
         vQtdAmostras = 0;
         loteSeparacao = abreLote(vIdLoteSeparacao);
@@ -263,7 +289,7 @@ void TThreadLeitura::PassoLoteSeparacao() {
     }
 
     // The box's pre-label: lot, sequence, weights and the sample decision.
-    const Registro atual = preEtiquetas(idPreEtiqueta, 0);
+    const Registro atual = preEtiquetaDaCaixa(idPreEtiqueta);
     QString amostra = QStringLiteral("N");
     double amostraAutomatica = numero(atual, "AMOSTRA_AUTOMATICA");
     QVariant dataSeparacao = atual.value(QStringLiteral("DATA_SEPARACAO_AMOSTRA"),
@@ -315,7 +341,6 @@ void TThreadLeitura::PassoLoteSeparacao() {
     altera.bind(QStringLiteral("id_tabela_pcp"), ordem_producao);
     altera.bind(QStringLiteral("id_pre_etiqueta"), idPreEtiqueta);
     altera.exec();
-    tx.commit();
 }
 
 } // namespace zenta

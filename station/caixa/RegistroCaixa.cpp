@@ -16,6 +16,7 @@
 
 #include <QLoggingCategory>
 #include <cmath>
+#include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStation)
 
@@ -226,6 +227,9 @@ double arredonda3(double x) {
 }
 
 void RegistraCaixa(TThreadLeitura& t) {
+    // The box's place in its separation lot, when the lot step gave it one, commits with the
+    // registration or is undone with it.
+    std::unique_ptr<db::Transaction> tx = std::move(t.transacaoLote);
     // Without a resolved product there is no box to register; the cycle records the fault.
     if (t.FSequencialProduto.trimmed().isEmpty())
         return;
@@ -236,7 +240,8 @@ void RegistraCaixa(TThreadLeitura& t) {
     QString numeroCaixa;
     bool semNumero = false;
     {
-        db::Transaction tx;
+        if (!tx)
+            tx = std::make_unique<db::Transaction>();
         if (preEtiquetaJaRegistrada(t, t.FNumeroCaixa) || itemFechado(t))
             return;
         db::Query seq;
@@ -261,8 +266,9 @@ void RegistraCaixa(TThreadLeitura& t) {
             VerificaQuantidadeProduzida(t);
             idRegistro = gravaRegistroCaixa(t, QStringLiteral("Q_InsereRegistroCaixa"),
                                             QStringLiteral("Gerado Lote Entrada"), idLoteEntrada);
-            tx.commit();
+            tx->commit();
         }
+        tx.reset();
     }
     if (semNumero) {
         RecusaCaixaSemNumero(t);
@@ -376,7 +382,17 @@ void AvisaResolucaoSemImpressora(TThreadLeitura& t) {
 }
 
 QString GeraNumeroCaixa(TThreadLeitura& t) {
-    return labels::NovoNumeroCaixaDaLinha(t.vLinhaProducao, QString::fromLatin1(db::kDataBase));
+    const QString numero =
+        labels::NovoNumeroCaixaDaLinha(t.vLinhaProducao, QString::fromLatin1(db::kDataBase));
+    if (numero.isEmpty()) {
+        // The numbering gives no reason for an empty number: a server that went away is an
+        // outage (ConnectionLost from here: inside the registration's transaction the
+        // connection is not reopened), not a missing numbering setting.
+        db::Query servidor;
+        servidor.add(QStringLiteral("select 1 from dual"));
+        servidor.open();
+    }
+    return numero;
 }
 
 void VerificaQuantidadeProduzida(TThreadLeitura& t) {

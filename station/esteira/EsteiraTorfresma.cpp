@@ -169,7 +169,14 @@ void EsteiraTorfresma::responde(const MensagemEsteira& origem, const QString& te
         m_ultimaMensagem = origem.texto;
         m_ultimasRespostas.clear();
     }
-    m_ultimasRespostas.append(texto);
+    // A box answered "500" was not taken: sent again, it is processed anew, never given the
+    // same "500" back.
+    if (texto.startsWith(QLatin1String("500: "))) {
+        m_ultimaMensagem.clear();
+        m_ultimasRespostas.clear();
+    } else {
+        m_ultimasRespostas.append(texto);
+    }
     if (origem.conexao == 0)
         return;
     ConexaoEsteira* c = conexao(origem.conexao);

@@ -14,7 +14,8 @@ bool FilaEsteira::poe(MensagemEsteira mensagem) {
     return true;
 }
 
-bool FilaEsteira::proxima(MensagemEsteira& mensagem, const std::function<bool()>& parar) {
+bool FilaEsteira::proxima(MensagemEsteira& mensagem, const std::function<bool()>& parar,
+                          QDeadlineTimer prazo) {
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (parar())
@@ -27,7 +28,15 @@ bool FilaEsteira::proxima(MensagemEsteira& mensagem, const std::function<bool()>
             return true;
         }
         const quint64 despertar = m_despertar;
-        m_mudou.wait(lock, [&] { return !m_mensagens.empty() || m_despertar != despertar; });
+        const auto acordou = [&] {
+            return !m_mensagens.empty() || m_despertar != despertar;
+        };
+        if (prazo.isForever()) {
+            m_mudou.wait(lock, acordou);
+        } else if (!m_mudou.wait_until(lock, prazo.deadline<std::chrono::steady_clock>(),
+                                       acordou)) {
+            return false;
+        }
     }
 }
 
@@ -52,6 +61,20 @@ std::chrono::steady_clock::time_point FilaEsteira::chegadaDaUltima() const {
     return m_chegadaTomada;
 }
 
+std::chrono::milliseconds FilaEsteira::idadeDaUltima() const {
+    std::lock_guard lock(m_mutex);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 m_chegadaTomada);
+}
+
+std::chrono::milliseconds FilaEsteira::idadeDaMaisAntiga() const {
+    std::lock_guard lock(m_mutex);
+    if (m_chegadas.empty())
+        return std::chrono::milliseconds(0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 m_chegadas.front());
+}
+
 qsizetype FilaEsteira::tamanho() const {
     std::lock_guard lock(m_mutex);
     return static_cast<qsizetype>(m_mensagens.size());
@@ -65,6 +88,16 @@ void FilaEsteira::setCapacidade(qsizetype capacidade) {
 qsizetype FilaEsteira::capacidade() const {
     std::lock_guard lock(m_mutex);
     return m_capacidade;
+}
+
+void FilaEsteira::setIdadeMaxima(std::chrono::milliseconds idade) {
+    std::lock_guard lock(m_mutex);
+    m_idadeMaxima = idade;
+}
+
+std::chrono::milliseconds FilaEsteira::idadeMaxima() const {
+    std::lock_guard lock(m_mutex);
+    return m_idadeMaxima;
 }
 
 } // namespace zenta

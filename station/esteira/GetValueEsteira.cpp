@@ -53,6 +53,10 @@ QString TThreadLeitura::GetValueAplipack() {
     MensagemEsteira recebida;
     while (fila.proxima(recebida, parar)) {
         mensagem = aparaMensagem(recebida.texto);
+        if (!mensagem.isEmpty() && mensagemVencida(fila, recebida)) {
+            mensagem.clear();
+            continue;
+        }
         if (!mensagem.isEmpty() && mensagem != m_estacao->vControleValor)
             break;
         if (!mensagem.isEmpty())
@@ -66,6 +70,9 @@ QString TThreadLeitura::GetValueAplipack() {
         return {};
     }
     m_mensagemEsteira = {mensagem, recebida.conexao};
+    // Until the box string is built the record of a fault (an outage during the pre-label
+    // lookup, a field that is no number) carries the message itself.
+    FRetorno = mensagem;
     if (mensagem.contains(QLatin1String("NO LEIDO"))) {
         erro(Erro::E0023);
         m_estacao->vControleValor = mensagem; // taken once
@@ -127,6 +134,8 @@ QString TThreadLeitura::GetValueTorfresma() {
         if (!fila.proxima(recebida, parar))
             return {};
         mensagem = aparaMensagem(recebida.texto);
+        if (!mensagem.isEmpty() && mensagemVencida(fila, recebida))
+            continue;
         for (const auto& [marca, codigo] : marcas) {
             if (mensagem.contains(QLatin1String(marca))) {
                 erro(codigo);

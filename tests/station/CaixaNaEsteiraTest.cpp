@@ -127,4 +127,32 @@ TEST_P(CaixaNaEsteira, ABoxResentAfterARefusalIsCountedOnceInItsLot) {
     EXPECT_EQ(planta::quantos(), 1);
 }
 
+// The registration refuses a box (the company's box number carries a factory code the line
+// lacks): the box leaves no place, weight or sequence in its lot. Weighed again and resent
+// once the numbering is set, it is placed and registered at its new weight.
+TEST_P(CaixaNaEsteira, ABoxRefusedAtRegistrationLeavesNoPlaceInItsLot) {
+    loteComDuasCaixas(relogio::hoje(), QStringLiteral("UTILIZA_COLETA_LOTE = 0"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA SET IMPRIME_EMPRESA = 1"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET CODIGO_FABRICA = NULL"));
+    const QStringList recusa = envia({caixa(4711, "003", 6340)});
+    ASSERT_EQ(recusa.size(), 1);
+    EXPECT_NE(recusa[0], kOk);
+    EXPECT_TRUE(entradas().isEmpty());
+    EXPECT_DOUBLE_EQ(pesoDoLote901(), 10.0);
+    EXPECT_TRUE(planta::preEtiqueta(4711).value("ID_LOTE_SEPARACAO").isNull());
+
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_NUMERO_ETIQUETA SET IMPRIME_EMPRESA = 0"));
+    EXPECT_EQ(envia({caixa(4711, "003", 6360)}), QStringList{kOk});
+    const auto e = entradas();
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_DOUBLE_EQ(e[0].value("PESO").toDouble(), 6.02);
+    EXPECT_DOUBLE_EQ(pesoDoLote901(), 16.02);
+    const QVariantMap pe = planta::preEtiqueta(4711);
+    EXPECT_EQ(pe.value("ID_LOTE_SEPARACAO").toInt(), 901);
+    EXPECT_EQ(pe.value("SEQUENCIA_ETIQUETA").toInt(), 3);
+    EXPECT_DOUBLE_EQ(pe.value("PESO_LIQUIDO").toDouble(), 6.02);
+    EXPECT_TRUE(planta::lotesIncoerentes().isEmpty())
+        << planta::lotesIncoerentes().join('\n').toStdString();
+}
+
 ZENTA_ON_BOTH_ENGINES(CaixaNaEsteira);

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <cmath>
 
 namespace zenta::test::planta {
 
@@ -60,6 +61,71 @@ inline void lote(int id, const QDate& data, int sequencia, int caixas, double pe
                  {QStringLiteral("s"), i},
                  {QStringLiteral("c"), criacao.isValid() ? criacao : relogio::agora()},
                  {QStringLiteral("o"), ordem}});
+}
+
+// A second order of the day on line 10 (`ordem`, after 500 in priority) with an item of
+// 100101 (`ordem` * 10) sold to destination 2, weighed as order 500's.
+inline void outraOrdem(int ordem) {
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, "
+                           "DESCRICAO, ID_LINHA_PRODUCAO, DATA_PROGRAMACAO, SITUACAO, PRIORIDADE, "
+                           "OPERACAO) VALUES (:o, 1, 'Outra', 10, TRUNC(SYSDATE), 'A', 2, 'P')"),
+            {{QStringLiteral("o"), ordem}});
+    executa(QStringLiteral("INSERT INTO ZENTA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, "
+                           "ID_TABELA_PCP, SEQUENCIAL_PRODUTO, SITUACAO, QUANTIDADE_PRODUZIR, "
+                           "QTD_MINIMA_PECAS, QTD_MAXIMA_PECAS, ID_ORDEM_VENDA, "
+                           "TIPO_UNIDADE_MEDIDA, LIMITE_MINIMO_PESO, LIMITE_MAXIMO_PESO) VALUES "
+                           "(:i, :o, 1, 'A', 1000, 0, 10, 1, 'P', 1, 50)"),
+            {{QStringLiteral("i"), ordem * 10}, {QStringLiteral("o"), ordem}});
+}
+
+// The boxes of 100101 resolve to `ordem`: its item is the product's only open one.
+inline void caixasDaOrdem(int ordem) {
+    executa(QStringLiteral("UPDATE ZENTA_PCP.ITEM_TABELA_PCP SET SITUACAO = CASE WHEN "
+                           "ID_TABELA_PCP = :o THEN 'A' ELSE 'C' END WHERE SEQUENCIAL_PRODUTO = 1"),
+            {{QStringLiteral("o"), ordem}});
+}
+
+// Pre-labels of 100101 on line 10, `quantas` from `primeira`, not yet in any lot.
+inline void preEtiquetas(int primeira, int quantas) {
+    for (int i = 0; i < quantas; ++i)
+        executa(QStringLiteral("INSERT INTO ZENTA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, "
+                               "ID_LINHA_PRODUCAO, SEQUENCIAL_PRODUTO, DATA_CRIACAO) "
+                               "VALUES (:id, 10, 1, SYSDATE)"),
+                {{QStringLiteral("id"), primeira + i}});
+}
+
+// Every lot against its boxes: its weight is theirs, it holds no more than its limit unless
+// one box alone does, and its sequences run 1, 2, ... without a repeat. Empty when all hold.
+inline QStringList lotesIncoerentes() {
+    QStringList falhas;
+    for (const QVariantMap& l : linhas(QStringLiteral(
+             "SELECT l.ID_LOTE_SEPARACAO, l.PESO_PRODUZIDO, l.PESO_LIMITE_LOTE, "
+             "(SELECT SUM(pe.PESO_LIQUIDO) FROM ZENTA_PCP.PRE_ETIQUETA pe WHERE "
+             "pe.ID_LOTE_SEPARACAO = l.ID_LOTE_SEPARACAO) CAIXAS, (SELECT COUNT(*) FROM "
+             "ZENTA_PCP.PRE_ETIQUETA pe WHERE pe.ID_LOTE_SEPARACAO = l.ID_LOTE_SEPARACAO) N, "
+             "(SELECT COUNT(DISTINCT pe.SEQUENCIA_ETIQUETA) FROM ZENTA_PCP.PRE_ETIQUETA pe "
+             "WHERE pe.ID_LOTE_SEPARACAO = l.ID_LOTE_SEPARACAO) DISTINTAS, (SELECT "
+             "MAX(pe.SEQUENCIA_ETIQUETA) FROM ZENTA_PCP.PRE_ETIQUETA pe WHERE "
+             "pe.ID_LOTE_SEPARACAO = l.ID_LOTE_SEPARACAO) ULTIMA "
+             "FROM ZENTA_PCP.LOTE_SEPARACAO l ORDER BY l.ID_LOTE_SEPARACAO"))) {
+        const QString id = l.value(QStringLiteral("ID_LOTE_SEPARACAO")).toString();
+        const double peso = l.value(QStringLiteral("PESO_PRODUZIDO")).toDouble();
+        const double caixas = l.value(QStringLiteral("CAIXAS")).toDouble();
+        const int n = l.value(QStringLiteral("N")).toInt();
+        if (std::abs(peso - caixas) > 1e-6)
+            falhas
+                << QStringLiteral("lote %1 pesa %2, suas caixas %3").arg(id).arg(peso).arg(caixas);
+        if (n > 1 && caixas > l.value(QStringLiteral("PESO_LIMITE_LOTE")).toDouble() + 1e-6)
+            falhas << QStringLiteral("lote %1 passa do limite: %2").arg(id).arg(caixas);
+        if (l.value(QStringLiteral("DISTINTAS")).toInt() != n ||
+            l.value(QStringLiteral("ULTIMA")).toInt() != n)
+            falhas << QStringLiteral("lote %1: %2 caixas, %3 sequências distintas, última %4")
+                          .arg(id)
+                          .arg(n)
+                          .arg(l.value(QStringLiteral("DISTINTAS")).toInt())
+                          .arg(l.value(QStringLiteral("ULTIMA")).toInt());
+    }
+    return falhas;
 }
 
 // Every lot and the boxes put in them, as if the line had not run yet.

@@ -3,6 +3,7 @@
 //
 //   zenta-test-estacao-caixas URL LINHA PRIMEIRA_PRE_ETIQUETA CAIXAS PRODUTO GRAMAS
 
+#include "CaixaAceita.h"
 #include "db/Database.h"
 #include "plugin/ErrorHandler.h"
 #include "station/EstacaoProducao.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         // Resolution only: registration and its label are not this program's concern.
         auto passos = zenta::TThreadLeitura::passosPadrao();
         passos.removeLast();
+        passos.append(zenta::test::aceitaCaixa);
         zenta::TThreadLeitura::passosDaCaixa() = passos;
         zenta::TThreadLeitura thread(&estacao);
         const qlonglong primeira = a[3].toLongLong();

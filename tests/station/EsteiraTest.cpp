@@ -86,10 +86,12 @@ TEST_P(Torfresma, WithoutAConnectedConveyorTheCycleStillCompletes) {
 }
 
 TEST_P(Torfresma, AFaultInACycleRecordsItAnswers500OnOneLineAndStopsTheStation) {
-    // A database fault: the server's message, then the statement, longer than a reply may be.
+    // A fault that is no database error (those refuse only their box): a first line longer
+    // than a reply may be, then more.
     const QString falha = QStringLiteral("falha simulada ") + QString(300, QLatin1Char('x')) +
                           QStringLiteral("\nINSERT INTO ZENTA_PCP.PRODUCAO_AUTOMATICA (...)");
-    TThreadLeitura::passosDaCaixa().append([falha](TThreadLeitura&) { throw db::DbError(falha); });
+    TThreadLeitura::passosDaCaixa().append(
+        [falha](TThreadLeitura&) { throw std::runtime_error(falha.toStdString()); });
     criaPlanta();
     iniciaNaLinha(QStringLiteral("Linha Torfresma"));
     const quint16 porta = portaDaEsteira();

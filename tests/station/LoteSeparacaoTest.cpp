@@ -293,4 +293,74 @@ TEST_P(LoteSeparacao, ADestinationWithoutSeparationTouchesNoRow) {
     EXPECT_TRUE(preEtiqueta4711().value("ID_TABELA_PCP").isNull());
 }
 
+// Orders 500 and 600 of one product sell to one destination and share the product's lots: a
+// box takes the weight, last sequence and idle time of the lot it goes into, whichever order
+// filled it.
+TEST_P(LoteSeparacao, ABoxOfAnotherOrderDoesNotFitALotTheOtherOrderFilled) {
+    planta::outraOrdem(600);
+    lote(901, hoje, 1, 19, 5, 600); // 95 of 100 kg, all of order 600
+    EXPECT_EQ(processa(kCaixa6kg), QString());
+    EXPECT_EQ(thread().numero_op, "500");
+    EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "F");
+    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 95.0);
+    const QVariantMap novo = loteDe(static_cast<int>(thread().vIdLoteSeparacao));
+    EXPECT_EQ(novo.value("SEQUENCIA_LOTE").toInt(), 2);
+    EXPECT_DOUBLE_EQ(novo.value("PESO_PRODUZIDO").toDouble(), 6.0);
+    EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 1);
+    EXPECT_TRUE(planta::lotesIncoerentes().isEmpty())
+        << planta::lotesIncoerentes().join('\n').toStdString();
+}
+
+// Order 500's own last lot went idle half an hour ago; the product's current lot, of order
+// 600, took a box just now. The box joins the current lot after its last box, with or
+// without an idle time.
+TEST_P(LoteSeparacao, ABoxJoinsTheCurrentLotByItsOwnIdleTimeAndSequence) {
+    planta::outraOrdem(600);
+    for (const char* tempo : {"NULL", "0.01"}) {
+        SCOPED_TRACE(tempo);
+        planta::semLotes();
+        destino(QStringLiteral("TEMPO_PARADA_LOTE = ") + QLatin1String(tempo));
+        lote(900, hoje, 1, 3, 5, kOrdem, relogio::agora().addSecs(-1800));
+        executa(QStringLiteral("UPDATE ZENTA_PCP.LOTE_SEPARACAO SET SITUACAO = 'F'"));
+        lote(901, hoje, 2, 2, 5, 600);
+        EXPECT_EQ(processa(kCaixa6kg), QString());
+        EXPECT_EQ(thread().vIdLoteSeparacao, 901);
+        EXPECT_EQ(thread().vSequenciaEtiqueta, 3);
+        EXPECT_EQ(planta::quantos(), 2);
+        EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "A");
+        EXPECT_TRUE(planta::lotesIncoerentes().isEmpty())
+            << planta::lotesIncoerentes().join('\n').toStdString();
+    }
+}
+
+// The two orders' boxes come in turns, with samples taken, with and without an idle time:
+// every lot weighs what its boxes weigh, stays within its limit and numbers its boxes once.
+TEST_P(LoteSeparacao, InterleavedOrdersKeepEveryLotTrueToItsBoxes) {
+    planta::outraOrdem(600);
+    constexpr int kCaixas = 36;
+    for (const char* tempo : {"NULL", "0.5"}) {
+        SCOPED_TRACE(tempo);
+        planta::semLotes();
+        destino(QStringLiteral("UTILIZA_COLETA_LOTE = 1, COLETA_PRIMEIRA_CAIXA_LOTE = 1, "
+                               "COLETA_ULTIMA_CAIXA_LOTE = 1, COLETA_ALEATORIA_CAIXA_LOTE = 1, "
+                               "QTDE_CAIXA_COLETA_LOTE = 1, TEMPO_PARADA_LOTE = ") +
+                QLatin1String(tempo));
+        planta::preEtiquetas(10000, kCaixas);
+        for (int i = 0; i < kCaixas; ++i) {
+            const int ordem = i % 2 == 0 ? kOrdem : 600;
+            planta::caixasDaOrdem(ordem);
+            const QString r = processa(caixaDe(10000 + i, 6340 + 130 * (i % 7)));
+            EXPECT_TRUE(r.isEmpty() || r == textoErro(Erro::E0020)) << i << ": " << r.toStdString();
+            EXPECT_EQ(thread().numero_op, QString::number(ordem));
+        }
+        EXPECT_GE(planta::quantos(), 3);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZENTA_PCP.PRE_ETIQUETA WHERE "
+                                       "ID_LOTE_SEPARACAO IS NOT NULL"))
+                      .toInt(),
+                  kCaixas);
+        EXPECT_TRUE(planta::lotesIncoerentes().isEmpty())
+            << planta::lotesIncoerentes().join('\n').toStdString();
+    }
+}
+
 ZENTA_ON_BOTH_ENGINES(LoteSeparacao);

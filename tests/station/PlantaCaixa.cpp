@@ -1,5 +1,6 @@
 #include "PlantaCaixa.h"
 
+#include "CaixaAceita.h"
 #include "db/Query.h"
 #include "plugin/RotinasBanco.h"
 
@@ -14,6 +15,7 @@ void CaixaTest::SetUp() {
     // The resolution steps only: registration and its label have tests of their own.
     TThreadLeitura::passosDaCaixa() = TThreadLeitura::passosPadrao();
     TThreadLeitura::passosDaCaixa().removeLast();
+    TThreadLeitura::passosDaCaixa().append(aceitaCaixa);
     passaViradaDoDia(); // the order of the day is programmed for today
     criaPlanta();
     const char* const linhas[] = {

@@ -99,8 +99,10 @@ TEST_P(QuedaBanco, RestartsOfTheServerLoseNoBoxAndTheStationCarriesOnByItself) {
 
     EXPECT_TRUE(estacao->rodando());
     EXPECT_EQ(estacao->ThreadLeituraAtual(), thread); // never stopped nor restarted
+    // The refresh reads on the grid's own thread.
     estacao->btnatualizarClick();
-    EXPECT_EQ(estacao->grade()->rowCount(), kCaixas);
+    EXPECT_TRUE(espera([&] { return estacao->grade()->rowCount() == kCaixas; }))
+        << estacao->grade()->rowCount();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuedaBanco, ::testing::Values(db::Engine::PostgreSQL),

@@ -1,0 +1,228 @@
+#include "EstacaoFixture.h"
+#include "ServidorPostgres.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "schema/Schema.h"
+#include "station/ThreadLeitura.h"
+
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <condition_variable>
+#include <mutex>
+
+using namespace zenta;
+using test::EstacaoTest;
+
+namespace {
+
+// The boxes a stand-in registration step took, in order. The step asks the server first, so
+// a box met by an outage is not taken.
+struct CaixasTomadas {
+    std::mutex mutex;
+    QStringList caixas;
+
+    QStringList lista() {
+        std::lock_guard lock(mutex);
+        return caixas;
+    }
+};
+
+TThreadLeitura::Passo registraSePuder(CaixasTomadas& tomadas) {
+    return [&tomadas](TThreadLeitura& t) {
+        db::Query q;
+        q.add(QStringLiteral("select 1 from dual"));
+        q.open();
+        t.caixaRegistrada = true;
+        std::lock_guard lock(tomadas.mutex);
+        tomadas.caixas.append(t.FRetorno);
+    };
+}
+
+QStringList respostasDo(QProcess& sim) {
+    QStringList respostas;
+    for (const QString& linha : QString::fromUtf8(sim.readAllStandardOutput()).split('\n'))
+        if (linha.startsWith(QLatin1String("< ")))
+            respostas.append(linha.mid(2));
+    return respostas;
+}
+
+QStringList mensagensDe(const QList<QVariantMap>& registros, const QString& stringPlc) {
+    QStringList r;
+    for (const QVariantMap& m : registros)
+        if (m.value(QStringLiteral("STRING_PLC")).toString() == stringPlc)
+            r.append(m.value(QStringLiteral("MENSAGEM_ERRO")).toString());
+    return r;
+}
+
+} // namespace
+
+// A Torfresma line on a PostgreSQL server of the test's own, which the test stops and starts.
+class QuedaNaEsteira : public EstacaoTest {
+protected:
+    void SetUp() override {
+        EstacaoTest::SetUp();
+        if (IsSkipped())
+            return;
+        servidor = std::make_unique<test::ServidorPostgres>();
+        const QString erro = servidor->inicia();
+        if (!erro.isEmpty())
+            GTEST_SKIP() << erro.toStdString();
+        conexao = servidor->conexao(QStringLiteral("queda_esteira"));
+        QSqlDatabase host = db::openConnection(conexao, kHost);
+        schema::init(host);
+        db::ConnectionRegistry::setSettings(conexao);
+        db::ConnectionRegistry::adopt(kHost);
+        TThreadLeitura::passosDaCaixa().append(registraSePuder(tomadas));
+    }
+    void TearDown() override {
+        if (estacao) {
+            estacao->FormClose();
+            estacao.reset();
+        }
+        db::ConnectionRegistry::release();
+        QSqlDatabase::removeDatabase(kHost);
+        QSqlDatabase::removeDatabase(kTrava);
+        EstacaoTest::TearDown();
+        servidor.reset();
+    }
+
+    std::unique_ptr<QProcess> conveyor(quint16 porta, const QStringList& caixas, int esperaMs,
+                                       QTemporaryFile& arquivo) {
+        EXPECT_TRUE(arquivo.open());
+        arquivo.write(caixas.join(QLatin1Char('\n')).toLatin1() + '\n');
+        arquivo.flush();
+        return simulador(QStringLiteral("zenta-sim-torfresma"),
+                         {QStringLiteral("--port"), QString::number(porta),
+                          QStringLiteral("--reply-timeout"), QString::number(esperaMs),
+                          QStringLiteral("--file"), arquivo.fileName()});
+    }
+
+    const QString kHost = QStringLiteral("host-queda-esteira");
+    const QString kTrava = QStringLiteral("trava-queda-esteira");
+    db::ConnectionSettings conexao;
+    std::unique_ptr<test::ServidorPostgres> servidor;
+    CaixasTomadas tomadas;
+};
+
+TEST_P(QuedaNaEsteira, DuringAnOutageEachBoxIsAnsweredAtOnceAndAResentBoxIsTakenAfterIt) {
+    criaPlanta();
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const quint16 porta = portaDaEsteira();
+    const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+    ASSERT_TRUE(servidor->para(QStringLiteral("immediate")));
+
+    // The conveyor gives up on a box after 3 s: a box kept for the server's return would be
+    // answered after that, paired with another box.
+    QTemporaryFile arquivo1;
+    auto sim = conveyor(
+        porta, {QStringLiteral("CAIXA_A"), QStringLiteral("CAIXA_B"), QStringLiteral("CAIXA_C")},
+        3000, arquivo1);
+    ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 60000));
+    const QStringList naQueda = respostasDo(*sim);
+    ASSERT_EQ(naQueda.size(), 3) << naQueda.join('\n').toStdString();
+    for (const QString& r : naQueda)
+        EXPECT_TRUE(r.startsWith(QLatin1String("500: ERROR_9999"))) << r.toStdString();
+
+    ASSERT_TRUE(servidor->religa());
+    // Every box met by the outage is recorded once the server is back, none is processed.
+    ASSERT_TRUE(espera([&] { return registros().size() >= 3; }, 30000));
+    for (const char* caixa : {"CAIXA_A", "CAIXA_B", "CAIXA_C"}) {
+        const QStringList mensagens = mensagensDe(registros(), QString::fromLatin1(caixa));
+        EXPECT_EQ(mensagens.size(), 1) << caixa;
+    }
+    EXPECT_TRUE(tomadas.lista().isEmpty()) << tomadas.lista().join(' ').toStdString();
+
+    // The last box answered "500" comes again unchanged: it is taken now, once.
+    QTemporaryFile arquivo2;
+    sim = conveyor(
+        porta, {QStringLiteral("CAIXA_C"), QStringLiteral("CAIXA_C"), QStringLiteral("CAIXA_D")},
+        10000, arquivo2);
+    ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(respostasDo(*sim), QStringList(3, QStringLiteral("200: Transação OK")));
+    EXPECT_EQ(tomadas.lista(), (QStringList{QStringLiteral("CAIXA_C"), QStringLiteral("CAIXA_D")}));
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), thread);
+}
+
+TEST_P(QuedaNaEsteira, AMessageThatWaitedTooLongIsAnsweredAndRecordedNotProcessed) {
+    std::mutex mutex;
+    std::condition_variable mudou;
+    bool lentaEntrou = false;
+    bool liberada = false;
+    // The first box holds the thread until the next one has waited past the limit.
+    TThreadLeitura::passosDaCaixa().prepend([&](TThreadLeitura& t) {
+        if (t.FRetorno != QLatin1String("LENTA"))
+            return;
+        std::unique_lock lock(mutex);
+        lentaEntrou = true;
+        mudou.notify_all();
+        mudou.wait(lock, [&] { return liberada; });
+    });
+    criaPlanta();
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    FilaEsteira& fila = estacao->vRetornossServerAutomatizacao;
+    fila.setIdadeMaxima(std::chrono::milliseconds(200));
+
+    ASSERT_TRUE(fila.set(QStringLiteral("LENTA")));
+    ASSERT_TRUE(espera([&] {
+        std::lock_guard lock(mutex);
+        return lentaEntrou;
+    }));
+    ASSERT_TRUE(fila.set(QStringLiteral("ATRASADA")));
+    ASSERT_TRUE(espera([&] { return fila.idadeDaMaisAntiga() > std::chrono::milliseconds(400); }));
+    {
+        std::lock_guard lock(mutex);
+        liberada = true;
+    }
+    mudou.notify_all();
+    ASSERT_TRUE(
+        espera([&] { return !mensagensDe(registros(), QStringLiteral("ATRASADA")).isEmpty(); }));
+    ASSERT_TRUE(fila.set(QStringLiteral("EM_DIA")));
+    ASSERT_TRUE(espera([&] { return tomadas.lista().size() >= 2; }));
+
+    EXPECT_EQ(tomadas.lista(), (QStringList{QStringLiteral("LENTA"), QStringLiteral("EM_DIA")}));
+    const QStringList atrasada = mensagensDe(registros(), QStringLiteral("ATRASADA"));
+    ASSERT_EQ(atrasada.size(), 1);
+    EXPECT_TRUE(atrasada.first().startsWith(QLatin1String("ERROR_9999")))
+        << atrasada.first().toStdString();
+}
+
+TEST_P(QuedaNaEsteira, ALockWaitThatTimesOutRefusesThatBoxAndTheLineGoesOn) {
+    // A station that died mid-transaction holds the lot table.
+    QSqlDatabase trava = db::openConnection(conexao, kTrava);
+    QSqlQuery segura(trava);
+    ASSERT_TRUE(segura.exec(QStringLiteral("BEGIN")));
+    ASSERT_TRUE(segura.exec(
+        QStringLiteral("LOCK TABLE zenta_pcp.lote_separacao IN ACCESS EXCLUSIVE MODE")));
+    TThreadLeitura::passosDaCaixa().prepend([](TThreadLeitura& t) {
+        if (t.FRetorno != QLatin1String("TRAVADA"))
+            return;
+        db::Transaction tx;
+        db::Query limite;
+        limite.add(QStringLiteral("SET LOCAL lock_timeout = '100ms'"));
+        limite.exec();
+        db::Query lote;
+        lote.add(QStringLiteral("LOCK TABLE zenta_pcp.lote_separacao IN SHARE ROW EXCLUSIVE MODE"));
+        lote.exec();
+        tx.commit();
+    });
+    criaPlanta();
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+    FilaEsteira& fila = estacao->vRetornossServerAutomatizacao;
+
+    ASSERT_TRUE(fila.set(QStringLiteral("TRAVADA")));
+    ASSERT_TRUE(fila.set(QStringLiteral("SEGUINTE")));
+    ASSERT_TRUE(espera([&] { return !tomadas.lista().isEmpty(); }));
+    segura.exec(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(tomadas.lista(), QStringList{QStringLiteral("SEGUINTE")});
+    const QStringList travada = mensagensDe(registros(), QStringLiteral("TRAVADA"));
+    ASSERT_EQ(travada.size(), 1);
+    EXPECT_TRUE(travada.first().startsWith(QLatin1String("ERROR_9999: Erro geral-")))
+        << travada.first().toStdString();
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), thread);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, QuedaNaEsteira, ::testing::Values(db::Engine::PostgreSQL),
+                         test::engineName);
