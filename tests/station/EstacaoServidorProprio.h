@@ -22,7 +22,7 @@ protected:
         const QString erro = servidor->inicia();
         if (!erro.isEmpty())
             GTEST_SKIP() << erro.toStdString();
-        const db::ConnectionSettings conexao = servidor->conexao(QStringLiteral("proprio"));
+        conexao = servidor->conexao(QStringLiteral("proprio"));
         QSqlDatabase host = db::openConnection(conexao, kHost);
         schema::init(host);
         db::ConnectionRegistry::setSettings(conexao);
@@ -40,6 +40,7 @@ protected:
     }
 
     const QString kHost = QStringLiteral("host-proprio");
+    db::ConnectionSettings conexao; // of the test's server, for a connection of the test's own
     std::unique_ptr<ServidorPostgres> servidor;
 };
 

@@ -1,47 +1,13 @@
-#include "EstacaoFixture.h"
-#include "ServidorPostgres.h"
-#include "db/Database.h"
-#include "schema/Schema.h"
+#include "EstacaoServidorProprio.h"
 #include "station/GradeProducao.h"
 #include "station/ThreadLeitura.h"
 
 #include <QTemporaryFile>
 
 using namespace zenta;
-using test::EstacaoTest;
 
 // The station against a PostgreSQL server of the test's own, restarted while boxes arrive.
-// The UI thread works on an adopted connection, as under the host.
-class QuedaBanco : public EstacaoTest {
-protected:
-    void SetUp() override {
-        EstacaoTest::SetUp();
-        if (IsSkipped())
-            return;
-        servidor = std::make_unique<test::ServidorPostgres>();
-        const QString erro = servidor->inicia();
-        if (!erro.isEmpty())
-            GTEST_SKIP() << erro.toStdString();
-        const db::ConnectionSettings conexao = servidor->conexao(QStringLiteral("queda"));
-        QSqlDatabase host = db::openConnection(conexao, kHost);
-        schema::init(host);
-        db::ConnectionRegistry::setSettings(conexao);
-        db::ConnectionRegistry::adopt(kHost);
-    }
-    void TearDown() override {
-        if (estacao) {
-            estacao->FormClose();
-            estacao.reset();
-        }
-        db::ConnectionRegistry::release();
-        QSqlDatabase::removeDatabase(kHost);
-        EstacaoTest::TearDown();
-        servidor.reset();
-    }
-
-    const QString kHost = QStringLiteral("host-queda");
-    std::unique_ptr<test::ServidorPostgres> servidor;
-};
+class QuedaBanco : public test::EstacaoServidorProprio {};
 
 TEST_P(QuedaBanco, RestartsOfTheServerLoseNoBoxAndTheStationCarriesOnByItself) {
     criaPlanta();

@@ -1,8 +1,5 @@
-#include "EstacaoFixture.h"
-#include "ServidorPostgres.h"
-#include "db/Database.h"
+#include "EstacaoServidorProprio.h"
 #include "db/Query.h"
-#include "schema/Schema.h"
 #include "station/ThreadLeitura.h"
 
 #include <QSqlQuery>
@@ -11,7 +8,6 @@
 #include <mutex>
 
 using namespace zenta;
-using test::EstacaoTest;
 
 namespace {
 
@@ -57,33 +53,16 @@ QStringList mensagensDe(const QList<QVariantMap>& registros, const QString& stri
 } // namespace
 
 // A Torfresma line on a PostgreSQL server of the test's own, which the test stops and starts.
-class QuedaNaEsteira : public EstacaoTest {
+class QuedaNaEsteira : public test::EstacaoServidorProprio {
 protected:
     void SetUp() override {
-        EstacaoTest::SetUp();
-        if (IsSkipped())
-            return;
-        servidor = std::make_unique<test::ServidorPostgres>();
-        const QString erro = servidor->inicia();
-        if (!erro.isEmpty())
-            GTEST_SKIP() << erro.toStdString();
-        conexao = servidor->conexao(QStringLiteral("queda_esteira"));
-        QSqlDatabase host = db::openConnection(conexao, kHost);
-        schema::init(host);
-        db::ConnectionRegistry::setSettings(conexao);
-        db::ConnectionRegistry::adopt(kHost);
-        TThreadLeitura::passosDaCaixa().append(registraSePuder(tomadas));
+        EstacaoServidorProprio::SetUp();
+        if (!IsSkipped())
+            TThreadLeitura::passosDaCaixa().append(registraSePuder(tomadas));
     }
     void TearDown() override {
-        if (estacao) {
-            estacao->FormClose();
-            estacao.reset();
-        }
-        db::ConnectionRegistry::release();
-        QSqlDatabase::removeDatabase(kHost);
         QSqlDatabase::removeDatabase(kTrava);
-        EstacaoTest::TearDown();
-        servidor.reset();
+        EstacaoServidorProprio::TearDown();
     }
 
     std::unique_ptr<QProcess> conveyor(quint16 porta, const QStringList& caixas, int esperaMs,
@@ -97,10 +76,7 @@ protected:
                           QStringLiteral("--file"), arquivo.fileName()});
     }
 
-    const QString kHost = QStringLiteral("host-queda-esteira");
     const QString kTrava = QStringLiteral("trava-queda-esteira");
-    db::ConnectionSettings conexao;
-    std::unique_ptr<test::ServidorPostgres> servidor;
     CaixasTomadas tomadas;
 };
 
