@@ -67,16 +67,27 @@ TEST_P(LoteSeparacao, FirstBoxOfTheDayOpensLotAfterTheDaysLastSequenceAndIsASamp
     EXPECT_FALSE(pe.value("DATA_SEPARACAO_AMOSTRA").isNull());
 }
 
+// A box that does not fit the product's current lot closes it and opens the next, as its
+// first box, whichever order filled the lot: orders 500 and 600 of one product sell to one
+// destination and share the product's lots.
 TEST_P(LoteSeparacao, ABoxThatDoesNotFitOpensANewLotAndClosesTheOld) {
-    lote(901, hoje, 1, 19, 5); // 95 of 100 kg
-    EXPECT_EQ(processa(kCaixa6kg), QString());
-    EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "F");
-    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 95.0);
-    const QVariantMap novo = loteDe(static_cast<int>(thread().vIdLoteSeparacao));
-    EXPECT_EQ(novo.value("SEQUENCIA_LOTE").toInt(), 2);
-    EXPECT_DOUBLE_EQ(novo.value("PESO_PRODUZIDO").toDouble(), 6.0);
-    EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 1);
-    EXPECT_EQ(preEtiqueta4711().value("AMOSTRA").toString(), "N");
+    planta::outraOrdem(600);
+    for (const int ordemDoLote : {kOrdem, 600}) {
+        SCOPED_TRACE(ordemDoLote);
+        planta::semLotes();
+        lote(901, hoje, 1, 19, 5, ordemDoLote); // 95 of 100 kg
+        EXPECT_EQ(processa(kCaixa6kg), QString());
+        EXPECT_EQ(thread().numero_op, "500");
+        EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "F");
+        EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 95.0);
+        const QVariantMap novo = loteDe(static_cast<int>(thread().vIdLoteSeparacao));
+        EXPECT_EQ(novo.value("SEQUENCIA_LOTE").toInt(), 2);
+        EXPECT_DOUBLE_EQ(novo.value("PESO_PRODUZIDO").toDouble(), 6.0);
+        EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 1);
+        EXPECT_EQ(preEtiqueta4711().value("AMOSTRA").toString(), "N");
+        EXPECT_TRUE(planta::lotesIncoerentes().isEmpty())
+            << planta::lotesIncoerentes().join('\n').toStdString();
+    }
 }
 
 TEST_P(LoteSeparacao, TheBoxThatFillsTheLotClosesItAndIsTheLastSample) {
@@ -291,24 +302,6 @@ TEST_P(LoteSeparacao, ADestinationWithoutSeparationTouchesNoRow) {
     EXPECT_EQ(planta::quantos(), 0);
     EXPECT_TRUE(preEtiqueta4711().value("PESO_LIQUIDO").isNull());
     EXPECT_TRUE(preEtiqueta4711().value("ID_TABELA_PCP").isNull());
-}
-
-// Orders 500 and 600 of one product sell to one destination and share the product's lots: a
-// box takes the weight, last sequence and idle time of the lot it goes into, whichever order
-// filled it.
-TEST_P(LoteSeparacao, ABoxOfAnotherOrderDoesNotFitALotTheOtherOrderFilled) {
-    planta::outraOrdem(600);
-    lote(901, hoje, 1, 19, 5, 600); // 95 of 100 kg, all of order 600
-    EXPECT_EQ(processa(kCaixa6kg), QString());
-    EXPECT_EQ(thread().numero_op, "500");
-    EXPECT_EQ(loteDe(901).value("SITUACAO").toString(), "F");
-    EXPECT_DOUBLE_EQ(loteDe(901).value("PESO_PRODUZIDO").toDouble(), 95.0);
-    const QVariantMap novo = loteDe(static_cast<int>(thread().vIdLoteSeparacao));
-    EXPECT_EQ(novo.value("SEQUENCIA_LOTE").toInt(), 2);
-    EXPECT_DOUBLE_EQ(novo.value("PESO_PRODUZIDO").toDouble(), 6.0);
-    EXPECT_EQ(preEtiqueta4711().value("SEQUENCIA_ETIQUETA").toInt(), 1);
-    EXPECT_TRUE(planta::lotesIncoerentes().isEmpty())
-        << planta::lotesIncoerentes().join('\n').toStdString();
 }
 
 // Order 500's own last lot went idle half an hour ago; the product's current lot, of order
