@@ -47,6 +47,10 @@ struct Janela {
     bool instavel;
 };
 
+void PrintTo(const Janela& j, std::ostream* os) {
+    *os << j.nome;
+}
+
 class JanelaPesagemTest : public ::testing::TestWithParam<Janela> {};
 
 // The frames of a box settling on the platform, as the scale simulator writes them: its
