@@ -4,9 +4,10 @@
 // operator's log on and off; beside a thread that only wakes as often, the floor of any
 // polling) and the lines the wait left in the log, then the time from
 // data-ready raised (as the simulator stamps it) to the box string entering the cycle, over a
-// run of boxes.
+// run of boxes, against a PLC that answers once per scan (10 ms unless given; 0 answers at
+// once), as PLCs serve their communication at the end of each scan.
 //
-//   bench_estacao_asuan [seconds] [boxes]
+//   bench_estacao_asuan [seconds] [boxes] [scan ms]
 
 #include "Apoio.h"
 #include "db/Database.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int segundos = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int caixas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    const int varredura = argc > 3 ? std::max(0, std::atoi(argv[3])) : 10;
 
     // What waking every 20 ms (the default poll) costs on this machine by itself: the floor
     // under the station's figure.
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
     }
     QProcess plc;
     plc.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/zenta-sim-plc"));
-    plc.setArguments({QStringLiteral("--port"), QString::number(porta)});
+    plc.setArguments({QStringLiteral("--port"), QString::number(porta), QStringLiteral("--scan"),
+                      QString::number(varredura)});
     plc.start();
     if (!plc.waitForReadyRead(5000)) {
         std::fprintf(stderr, "bench_estacao_asuan: zenta-sim-plc did not start\n");
@@ -169,9 +172,9 @@ int main(int argc, char** argv) {
     double soma = 0;
     for (long long l : latencias)
         soma += static_cast<double>(l);
-    std::printf("data-ready to box string in the cycle: median %.2f ms, mean %.2f ms, worst "
-                "%.2f ms over %d boxes\n",
-                static_cast<double>(latencias[latencias.size() / 2]) / 1000,
+    std::printf("data-ready to box string in the cycle (PLC answering once per %d ms scan): "
+                "median %.2f ms, mean %.2f ms, worst %.2f ms over %d boxes\n",
+                varredura, static_cast<double>(latencias[latencias.size() / 2]) / 1000,
                 soma / static_cast<double>(latencias.size()) / 1000,
                 static_cast<double>(latencias.back()) / 1000, caixas);
     estacao.FormClose();

@@ -7,6 +7,10 @@
 //
 // Each line it prints starts with the time in microseconds since 1970, so that a reader can
 // tell when a box was presented.
+//
+// It can also misbehave as real PLCs do: restart under a live link (every register to 0),
+// refuse chosen addresses with a Modbus exception, withdraw a box while the station reads it,
+// answer only once per scan; and it can print every write it is sent, in order.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,6 +26,7 @@
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -54,6 +59,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_fila.push_back(caixa);
     }
+    // A box presented and not handed over goes first again (a PLC restarted under it).
+    void devolve(const std::string& caixa) {
+        std::lock_guard lock(m_mutex);
+        m_fila.push_front(caixa);
+    }
     void fim() { m_fim = true; }
     bool tira(std::string& caixa) {
         std::lock_guard lock(m_mutex);
@@ -80,13 +90,17 @@ std::string semBrancosNasPontas(std::string s) {
     return s;
 }
 
-// The character codes of a box line: "\0" stands for a code 0 (a gap in the PLC's data).
+// The character codes of a box line: "\0" stands for a code 0 (a gap in the PLC's data) and
+// "\uXXXX" for a register holding 0xXXXX (two characters packed in one register).
 std::vector<uint16_t> codigos(const std::string& caixa) {
     std::vector<uint16_t> c;
     for (std::size_t i = 0; i < caixa.size(); ++i) {
         if (caixa[i] == '\\' && i + 1 < caixa.size() && caixa[i + 1] == '0') {
             c.push_back(0);
             ++i;
+        } else if (caixa[i] == '\\' && i + 5 < caixa.size() && caixa[i + 1] == 'u') {
+            c.push_back(static_cast<uint16_t>(std::stoul(caixa.substr(i + 2, 4), nullptr, 16)));
+            i += 5;
         } else {
             c.push_back(static_cast<uint8_t>(caixa[i]));
         }
@@ -144,18 +158,20 @@ int main(int argc, char** argv) {
         "Registers (holding registers, 0-based addresses: HR10 is the one tools counting\n"
         "from 1 call 40011): station ready (--ready-register), data ready\n"
         "(--data-ready-register) and the 32 data registers (--data-register and the 31\n"
-        "after it), one character code per register, 0 after the last character. The\n"
-        "station reads with function 03 and writes with function 06, one register per\n"
-        "request.\n"
+        "after it), one character code (1 to 255) per register, 0 after the last\n"
+        "character. The station reads the 32 data registers in one request (function 03)\n"
+        "and writes with function 06, one register per request.\n"
         "\n"
         "The handshake, as a timeline:\n"
-        "  1. station: writes station ready = 1 when it starts and again after each box.\n"
+        "  1. station: writes station ready = 1 when it starts and after each box, and\n"
+        "     while it waits reads it back every second and writes 1 again if it is 0.\n"
         "  2. PLC: with station ready = 1 and a box to hand over, writes the 32 data\n"
         "     registers first, then data ready = 1.\n"
-        "  3. station: polls data ready (every 20 ms); on 1 it reads the 32 data registers,\n"
-        "     twice, and takes the box when both passes agree. A read that fails leaves\n"
-        "     data ready at 1, and the box is read again.\n"
-        "  4. station: box taken: writes station ready = 0, then data ready = 0.\n"
+        "  3. station: polls data ready (every 20 ms); on 1 it reads the 32 data registers\n"
+        "     in one request, then data ready again, and takes the box when it is still 1.\n"
+        "     A read that fails leaves data ready at 1, and the box is read again.\n"
+        "  4. station: box taken: writes station ready = 0, then data ready = 0. Every\n"
+        "     box is taken: the same text again, an empty or invalid box too.\n"
         "  5. PLC: on data ready = 0 the box is taken: only now may it change the data\n"
         "     registers and move the box on.\n"
         "  6. station: registers the box, prints its label, then step 1 again.\n"
@@ -163,7 +179,9 @@ int main(int argc, char** argv) {
         "writing what the PLC did not take, every second, until it does. When the station\n"
         "stops it writes station ready = 0 before it lets go of the connection.\n"
         "\n"
-        "In a box line, \\0 stands for a character code 0 (a gap: an invalid box)."));
+        "In a box line, \\0 stands for a character code 0 (a gap: an invalid box), and\n"
+        "\\u1234 for a register holding the value 0x1234 (two characters in one register).\n"
+        "The same line twice in the file presents the same box text twice."));
     parser.addHelpOption();
     auto opcao = [&](const char* nome, const char* descricao, const char* valor,
                      const char* padrao) {
@@ -185,15 +203,16 @@ int main(int argc, char** argv) {
                              "box for this long, ms (a PLC that has not moved the box yet).",
                              "MS", "0");
     const auto drop = opcao("drop-at",
-                            "Drop every connection and stop listening while the station reads "
-                            "the second half of box N.",
+                            "Drop every connection and stop listening when the station reads "
+                            "the data of box N (the read is not answered).",
                             "N", "0");
     const auto down = opcao("down", "How long a dropped PLC stays away, ms.", "MS", "1000");
-    const auto failRead = opcao("fail-read",
-                                "Answer the Nth read of a data register (counted from the "
-                                "start, all boxes) with a Modbus exception: a read that fails "
-                                "mid-box.",
-                                "N", "0");
+    const auto failRead =
+        opcao("fail-read",
+              "Answer the Nth read of the data registers of a box shown (counted "
+              "from the start, all boxes) with Modbus exception 4: a read that fails "
+              "mid-box.",
+              "N", "0");
     const auto failReads = opcao("fail-reads",
                                  "With --fail-read, how many data reads from the Nth on are "
                                  "refused (a PLC whose data cannot be read).",
@@ -210,6 +229,36 @@ int main(int argc, char** argv) {
                             "Refuse connections this long before listening, ms: a PLC off "
                             "the network when the station starts.",
                             "MS", "0");
+    const auto restartAfter = opcao("restart-after",
+                                    "After hand-over N, once station ready is 1 again, restart: "
+                                    "every register to 0, the links kept (a warm restart or a "
+                                    "program download).",
+                                    "N", "0");
+    const auto restartAtRead = opcao("restart-at-read",
+                                     "Restart (every register to 0, the links kept) right after "
+                                     "the Nth read of the data registers; the box shown is "
+                                     "presented again once station ready is 1.",
+                                     "N", "0");
+    const auto exceptionAt = opcao("exception",
+                                   "Answer every request touching these holding registers with "
+                                   "a Modbus exception: ADDR:CODE[,ADDR:CODE...] (code 2 is "
+                                   "Illegal Data Address).",
+                                   "LIST", "");
+    const auto replaceAt = opcao("replace-at",
+                                 "Right after answering the Nth read of the data registers, "
+                                 "withdraw the box (data ready = 0, data 0) and present the next "
+                                 "one after --replace-pause.",
+                                 "N", "0");
+    const auto replacePause = opcao(
+        "replace-pause", "With --replace-at, the pause before the next box, ms.", "MS", "300");
+    const auto scan = opcao("scan",
+                            "Answer requests only at the end of each scan of this many ms, as "
+                            "a PLC that serves its communication once per scan (0: at once).",
+                            "MS", "0");
+    const QCommandLineOption logWrites(QStringLiteral("log-writes"),
+                                       QStringLiteral("Print every write request, in order "
+                                                      "(\"write HR10 = 1\")."));
+    parser.addOption(logWrites);
     const QCommandLineOption mute(QStringLiteral("mute"),
                                   QStringLiteral("Accept connections, never answer."));
     const QCommandLineOption exitWhenDone(
@@ -237,6 +286,26 @@ int main(int argc, char** argv) {
     const int escritaRecusada = parser.value(refuseWrite).toInt();
     const auto recusaPor = std::chrono::milliseconds(parser.value(refuseFor).toInt());
     const int ausente = parser.value(away).toInt();
+    const int reiniciaApos = parser.value(restartAfter).toInt();
+    const int reiniciaNaLeitura = parser.value(restartAtRead).toInt();
+    const int substituiNaLeitura = parser.value(replaceAt).toInt();
+    const auto pausaSubstituicao = std::chrono::milliseconds(parser.value(replacePause).toInt());
+    const auto varredura = std::chrono::milliseconds(parser.value(scan).toInt());
+    const bool mostraEscritas = parser.isSet(logWrites);
+    std::map<int, int> excecoes; // register -> exception code
+    for (const QString& par :
+         parser.value(exceptionAt).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList partes = par.split(QLatin1Char(':'));
+        bool okEndereco = false, okCodigo = false;
+        const int e = partes.value(0).toInt(&okEndereco);
+        const int c = partes.value(1).toInt(&okCodigo);
+        if (partes.size() != 2 || !okEndereco || !okCodigo || c < 1 || c > 255) {
+            std::fprintf(stderr, "zenta-sim-plc: --exception wants ADDR:CODE, not %s\n",
+                         qPrintable(par));
+            return 2;
+        }
+        excecoes[e] = c;
+    }
 
     Caixas caixas;
     std::thread leitor;
@@ -301,17 +370,31 @@ int main(int argc, char** argv) {
     diz("listening on " + ondeOuve);
 
     std::vector<int> clientes;
-    enum class Estado { AguardaPronto, Apresentada, DeixadaNoLugar } estado = Estado::AguardaPronto;
+    enum class Estado {
+        AguardaPronto,
+        Apresentada,
+        DeixadaNoLugar,
+        Retirada
+    } estado = Estado::AguardaPronto;
     std::string caixa;
     int numero = 0;
     bool caiu = false;
     uint16_t prontoVisto = 0;
     auto limite = std::chrono::steady_clock::now();
-    std::vector<uint8_t> pedido(MODBUS_TCP_MAX_ADU_LENGTH);
     const int cabecalho = modbus_get_header_length(ctx);
     int leiturasDeDados = 0;
     int escritasDeDataReady = 0;
+    int entregues = 0;
+    bool reiniciou = false;
     std::optional<std::chrono::steady_clock::time_point> recusaDesde;
+    // Requests received and not answered yet (with --scan: until the scan ends).
+    struct Pedido {
+        int cliente;
+        std::vector<uint8_t> bytes;
+        int tamanho;
+    };
+    std::deque<Pedido> pendentes;
+    auto proximaVarredura = std::chrono::steady_clock::now() + varredura;
 
     auto apresenta = [&] {
         const std::vector<uint16_t> c = codigos(caixa);
@@ -319,16 +402,37 @@ int main(int argc, char** argv) {
             reg[regBase + k] = k < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(k)] : 0;
         reg[regDados] = 1;
     };
-    // A request answered with an exception instead of being served.
-    auto falha = [&](int funcao, int inicio) {
-        if (funcao == MODBUS_FC_READ_HOLDING_REGISTERS && inicio >= regBase &&
-            inicio < regBase + kRegistrosDados) {
-            ++leiturasDeDados;
-            if (leituraQueFalha > 0 && leiturasDeDados >= leituraQueFalha &&
-                leiturasDeDados < leituraQueFalha + leiturasQueFalham) {
-                diz("read " + std::to_string(leiturasDeDados) + " of the data refused");
-                return true;
+    auto limpa = [&] {
+        for (int k = 0; k < kRegistrosDados; ++k)
+            reg[regBase + k] = 0;
+    };
+    // A warm restart: the PLC's memory to 0, the links kept.
+    auto reinicia = [&](const std::string& quando) {
+        limpa();
+        reg[regPronto] = 0;
+        reg[regDados] = 0;
+        prontoVisto = 0;
+        estado = Estado::AguardaPronto;
+        reiniciou = true;
+        diz("restarted " + quando + ": registers zeroed");
+    };
+    auto ehLeituraDeDados = [&](int funcao, int inicio) {
+        return (funcao == MODBUS_FC_READ_HOLDING_REGISTERS ||
+                funcao == MODBUS_FC_READ_INPUT_REGISTERS) &&
+               inicio >= regBase && inicio < regBase + kRegistrosDados;
+    };
+    // The exception a request gets instead of being served; 0 when it is served.
+    auto excecaoDe = [&](int funcao, int inicio, int quantidade, bool leituraDaCaixa) {
+        for (const auto& [registrador, codigo] : excecoes)
+            if (registrador >= inicio && registrador < inicio + std::max(1, quantidade)) {
+                diz("exception " + std::to_string(codigo) + " for register " +
+                    std::to_string(registrador));
+                return codigo;
             }
+        if (leituraDaCaixa && leituraQueFalha > 0 && leiturasDeDados >= leituraQueFalha &&
+            leiturasDeDados < leituraQueFalha + leiturasQueFalham) {
+            diz("read " + std::to_string(leiturasDeDados) + " of the data refused");
+            return static_cast<int>(MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE);
         }
         if ((funcao == MODBUS_FC_WRITE_SINGLE_REGISTER ||
              funcao == MODBUS_FC_WRITE_MULTIPLE_REGISTERS) &&
@@ -340,14 +444,71 @@ int main(int argc, char** argv) {
             if (recusaDesde &&
                 (escritasDeDataReady == escritaRecusada || agora - *recusaDesde < recusaPor)) {
                 diz("write " + std::to_string(escritasDeDataReady) + " of data-ready refused");
-                return true;
+                return static_cast<int>(MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE);
             }
         }
-        return false;
+        return 0;
     };
-    auto limpa = [&] {
-        for (int k = 0; k < kRegistrosDados; ++k)
-            reg[regBase + k] = 0;
+    // Serves one request on its client's socket; false when the PLC dropped every link.
+    auto atende = [&](const Pedido& p) {
+        const auto h = static_cast<std::size_t>(cabecalho);
+        const int funcao = p.bytes[h];
+        const int inicio = (p.bytes[h + 1] << 8) | p.bytes[h + 2];
+        const int quantidade = (p.bytes[h + 3] << 8) | p.bytes[h + 4];
+        // Reads of the data while a box is shown are counted (not a station's check at start).
+        const bool leituraDeDados =
+            ehLeituraDeDados(funcao, inicio) && estado == Estado::Apresentada;
+        if (!caiu && numero == caixaQueCai && leituraDeDados) {
+            caiu = true;
+            const int guarda = vinculado(endereco, porta);
+            if (guarda < 0)
+                naoOuve("hold the port");
+            for (int outro : clientes)
+                close(outro);
+            clientes.clear();
+            pendentes.clear();
+            close(servidor);
+            diz("dropped the connection during box " + std::to_string(numero));
+            std::this_thread::sleep_for(std::chrono::milliseconds(fora));
+            servidor = guarda;
+            ouve(servidor);
+            diz("listening again");
+            return false;
+        }
+        if (parser.isSet(mute))
+            return true;
+        if (atraso > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
+        if (leituraDeDados)
+            ++leiturasDeDados;
+        const bool escrita =
+            funcao == MODBUS_FC_WRITE_SINGLE_REGISTER || funcao == MODBUS_FC_WRITE_SINGLE_COIL;
+        modbus_set_socket(ctx, p.cliente);
+        if (const int e = excecaoDe(funcao, inicio, escrita ? 1 : quantidade, leituraDeDados);
+            e != 0) {
+            modbus_reply_exception(ctx, p.bytes.data(), static_cast<unsigned>(e));
+        } else {
+            if (mostraEscritas && escrita)
+                diz(std::string(funcao == MODBUS_FC_WRITE_SINGLE_COIL ? "write CO" : "write HR") +
+                    std::to_string(inicio) + " = " + std::to_string(quantidade));
+            modbus_reply(ctx, p.bytes.data(), p.tamanho, mapa);
+        }
+        if (leituraDeDados && leiturasDeDados == reiniciaNaLeitura &&
+            estado == Estado::Apresentada) {
+            caixas.devolve(caixa);
+            --numero;
+            reinicia("at data read " + std::to_string(leiturasDeDados));
+        }
+        if (leituraDeDados && leiturasDeDados == substituiNaLeitura &&
+            estado == Estado::Apresentada) {
+            reg[regDados] = 0;
+            limpa();
+            estado = Estado::Retirada;
+            limite = std::chrono::steady_clock::now() + pausaSubstituicao;
+            diz("box " + std::to_string(numero) + " withdrawn at data read " +
+                std::to_string(leiturasDeDados));
+        }
+        return true;
     };
 
     for (;;) {
@@ -359,7 +520,15 @@ int main(int argc, char** argv) {
             FD_SET(c, &leitura);
             maior = std::max(maior, c);
         }
-        timeval espera{0, 5000};
+        // Wakes at the end of the scan when one is due, else every 5 ms for the PLC's logic.
+        long esperaUs = 5000;
+        if (varredura.count() > 0)
+            esperaUs = std::clamp<long>(
+                static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                      proximaVarredura - std::chrono::steady_clock::now())
+                                      .count()),
+                0, 5000);
+        timeval espera{0, esperaUs};
         if (select(maior + 1, &leitura, nullptr, nullptr, &espera) < 0)
             continue;
         if (FD_ISSET(servidor, &leitura)) {
@@ -367,62 +536,49 @@ int main(int argc, char** argv) {
             if (c >= 0)
                 clientes.push_back(c);
         }
-        for (std::size_t i = 0; i < clientes.size() && servidor >= 0;) {
+        for (std::size_t i = 0; i < clientes.size();) {
             const int c = clientes[i];
             if (!FD_ISSET(c, &leitura)) {
                 ++i;
                 continue;
             }
             modbus_set_socket(ctx, c);
-            const int n = modbus_receive(ctx, pedido.data());
-            if (n <= 0) {
-                if (n < 0) {
-                    close(c);
-                    clientes.erase(clientes.begin() + static_cast<std::ptrdiff_t>(i));
-                    continue;
-                }
-                ++i;
+            Pedido p{c, std::vector<uint8_t>(MODBUS_TCP_MAX_ADU_LENGTH), 0};
+            p.tamanho = modbus_receive(ctx, p.bytes.data());
+            if (p.tamanho < 0) {
+                close(c);
+                clientes.erase(clientes.begin() + static_cast<std::ptrdiff_t>(i));
+                std::erase_if(pendentes, [c](const Pedido& q) { return q.cliente == c; });
                 continue;
             }
-            const int funcao = pedido[static_cast<std::size_t>(cabecalho)];
-            const int inicio = (pedido[static_cast<std::size_t>(cabecalho) + 1] << 8) |
-                               pedido[static_cast<std::size_t>(cabecalho) + 2];
-            if (!caiu && numero == caixaQueCai && estado == Estado::Apresentada &&
-                funcao == MODBUS_FC_READ_HOLDING_REGISTERS &&
-                inicio >= regBase + kRegistrosDados / 2 && inicio < regBase + kRegistrosDados) {
-                caiu = true;
-                const int guarda = vinculado(endereco, porta);
-                if (guarda < 0)
-                    naoOuve("hold the port");
-                for (int outro : clientes)
-                    close(outro);
-                clientes.clear();
-                close(servidor);
-                diz("dropped the connection during box " + std::to_string(numero));
-                std::this_thread::sleep_for(std::chrono::milliseconds(fora));
-                servidor = guarda;
-                ouve(servidor);
-                diz("listening again");
-                break;
-            }
-            if (parser.isSet(mute)) {
-                ++i;
-                continue;
-            }
-            if (atraso > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(atraso));
-            if (falha(funcao, inicio))
-                modbus_reply_exception(ctx, pedido.data(),
-                                       MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE);
-            else
-                modbus_reply(ctx, pedido.data(), n, mapa);
+            if (p.tamanho > 0)
+                pendentes.push_back(std::move(p));
             ++i;
+        }
+        // Without a scan time every request is served as it comes; with one, all that came
+        // during the scan are served at its end.
+        const auto agora = std::chrono::steady_clock::now();
+        if (varredura.count() == 0 || agora >= proximaVarredura) {
+            if (varredura.count() > 0)
+                while (proximaVarredura <= agora)
+                    proximaVarredura += varredura;
+            while (!pendentes.empty()) {
+                const Pedido p = std::move(pendentes.front());
+                pendentes.pop_front();
+                if (!atende(p))
+                    break;
+            }
+        } else {
+            continue; // the PLC's logic runs at the end of its scan too
         }
 
         if (reg[regPronto] != prontoVisto) {
             prontoVisto = reg[regPronto];
             diz("ready register = " + std::to_string(prontoVisto));
         }
+        if (reiniciaApos > 0 && !reiniciou && entregues >= reiniciaApos && reg[regPronto] == 1 &&
+            estado == Estado::AguardaPronto)
+            reinicia("after hand-over " + std::to_string(entregues));
         switch (estado) {
         case Estado::AguardaPronto:
             if (reg[regPronto] == 1 && caixas.tira(caixa)) {
@@ -436,6 +592,7 @@ int main(int argc, char** argv) {
             break;
         case Estado::Apresentada:
             if (reg[regDados] == 0) {
+                ++entregues;
                 diz("hand-over " + std::to_string(numero) + ": " + caixa);
                 if (deixa > 0) {
                     reg[regDados] = 1;
@@ -458,6 +615,10 @@ int main(int argc, char** argv) {
                 limpa();
                 estado = Estado::AguardaPronto;
             }
+            break;
+        case Estado::Retirada:
+            if (std::chrono::steady_clock::now() >= limite)
+                estado = Estado::AguardaPronto;
             break;
         }
     }

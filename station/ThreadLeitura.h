@@ -4,9 +4,11 @@
 #include "QuedaBanco.h"
 #include "peripherals/Balanca.h"
 #include "peripherals/ParametrizacaoPeriferico.h"
+#include "plc/ConfirmacaoDevida.h"
 #include "station/caixa/TextosErro.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSemaphore>
 #include <QThread>
@@ -290,6 +292,22 @@ private:
     // Before its first write, a thread waits until the thread it replaces released its link,
     // and takes over what that one still owed the PLC.
     void esperaLigacaoAnterior();
+    // While the station waits, its ready item is read back now and then and written 1 again
+    // when found at 0 (a PLC restarted, or another writer).
+    void mantemPronto();
+    // Before raising ready after a box: found at 1 although this station wrote 0, another
+    // writer (a second station on the same PLC) is said in the log.
+    void verificaOutroEscritor();
+    // At start, the items are read once: an address the PLC refuses stops the station.
+    bool verificaEnderecosPLC();
+    // The PLC refused `tag` with exception `excecao`: 1 to 3 (a tag the PLC does not have, a
+    // function or value it does not take) is a configuration fault: recorded, shown, and the
+    // station stops. True when it was one.
+    bool falhaConfiguracaoPLC(Erro codigo, const QString& tag, int excecao);
+    // The PLC shows again the box just taken, or the box a replaced thread or process owed:
+    // confirmed taken, never registered again.
+    void confirmaRepetida(const QString& caixa, bool registra);
+    void guardaConfirmacaoDevida();
     void DesconectaPLC();
     // Sleeps until `tempo` passes or the thread is asked to stop; true when asked to stop.
     bool esperaParada(std::chrono::milliseconds tempo);
@@ -317,6 +335,18 @@ private:
         bool pronto = false;
         bool algum() const { return prontoZero || dadosZero || pronto; }
     } m_devido;
+    // The box a replaced thread or process registered and the PLC may still show: taken
+    // again without registering (kept in m_diarioPLC until the PLC moves on).
+    QString m_confirmacaoDevida;
+    std::unique_ptr<ConfirmacaoDevida> m_diarioPLC; // opened by the reader thread
+    bool m_devidaGuardada = false;
+    bool m_anteriorRegistrada = false; // FStringAnterior was registered (not refused)
+    bool m_prontoBaixado = false;      // the box-taken "0" went through: ready is 0 at the PLC
+    bool m_outroEscritorAvisado = false;
+    bool m_enderecosVerificados = false;
+    quint64 m_possePronto = 0; // this thread's claim on the ready item (PosseDoPronto)
+    std::chrono::steady_clock::time_point m_proximaLeituraPronto{};
+    std::chrono::steady_clock::time_point m_inicioLeituraPLC{}; // of the current poll
     // What the log already shows of the current wait for a box (GetValueAsuan).
     struct EsperaAsuan {
         bool emCurso = false;

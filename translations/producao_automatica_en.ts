@@ -630,6 +630,10 @@
         <translation>Error in the Generic Weighing Routine. Error:</translation>
     </message>
     <message>
+        <source>PLC recusou o endereço %1 (exceção %2)</source>
+        <translation>The PLC refused the address %1 (exception %2)</translation>
+    </message>
+    <message>
         <source>PLC inacessível - nova tentativa...</source>
         <translation>PLC unreachable - retrying...</translation>
     </message>

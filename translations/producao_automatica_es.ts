@@ -630,6 +630,10 @@
         <translation>Error en la Rutina de Pesaje Genérica. Error:</translation>
     </message>
     <message>
+        <source>PLC recusou o endereço %1 (exceção %2)</source>
+        <translation>El PLC rechazó la dirección %1 (excepción %2)</translation>
+    </message>
+    <message>
         <source>PLC inacessível - nova tentativa...</source>
         <translation>PLC inaccesible - nuevo intento...</translation>
     </message>

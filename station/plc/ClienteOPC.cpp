@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <type_traits>
+#include <vector>
 
 namespace zenta {
 
@@ -30,6 +31,8 @@ struct Entradas {
     decltype(&::DisconnectOPC) disconnect = nullptr;
     decltype(&::NumberOfOPCItems) numberOfItems = nullptr;
     decltype(&::GetOPCItemName) itemName = nullptr;
+    decltype(&::ReadOPCItems) readItems = nullptr;
+    decltype(&::LastOPCException) lastException = nullptr;
 
     bool operator==(const Entradas&) const = default;
 };
@@ -59,6 +62,13 @@ void copiaNome(Buffer& buffer, const QString& nome) {
             break;
         buffer[i] = c;
     }
+}
+
+QString textoDe(const WTVariant& v) {
+    return v.tipo == WT_TEXTO
+               ? QString::fromLatin1(v.texto,
+                                     static_cast<qsizetype>(strnlen(v.texto, sizeof v.texto)))
+               : QString();
 }
 
 } // namespace
@@ -131,6 +141,8 @@ void carrega() {
     resolve(e.disconnect, "DisconnectOPC");
     resolve(e.numberOfItems, "NumberOfOPCItems");
     resolve(e.itemName, "GetOPCItemName");
+    resolve(e.readItems, "ReadOPCItems");
+    resolve(e.lastException, "LastOPCException");
     std::lock_guard lock(g_carga);
     const Entradas* atual = g_entradas.load();
     if (!atual || !(*atual == e))
@@ -197,7 +209,11 @@ bool LigacaoOPC::escreve(int slot, const QString& valor) {
     v.tipo = WT_TEXTO;
     const QByteArray texto = valor.toLatin1().left(WT_TEXTO_MAX - 1);
     std::memcpy(v.texto, texto.constData(), static_cast<std::size_t>(texto.size()));
-    return entradas().write(m_conexao, m_grupo, handle, &v, 0) != 0;
+    m_excecao = 0;
+    if (entradas().write(m_conexao, m_grupo, handle, &v, 0) != 0)
+        return true;
+    m_excecao = entradas().lastException(m_conexao);
+    return false;
 }
 
 bool LigacaoOPC::le(int slot, QString& texto) {
@@ -211,13 +227,48 @@ bool LigacaoOPC::le(int slot, QString& texto) {
     double mytimestamp = 0;
     entradas().read(m_conexao, m_grupo, handle, &celula, &carimbo, &myquality);
     entradas().convertTime(&carimbo, &mytimestamp);
-    if (myquality != WT_QUALIDADE_BOA)
+    m_excecao = 0;
+    if (myquality != WT_QUALIDADE_BOA) {
+        m_excecao = entradas().lastException(m_conexao);
         return false;
-    texto = celula.tipo == WT_TEXTO
-                ? QString::fromLatin1(celula.texto, static_cast<qsizetype>(
-                                                        strnlen(celula.texto, sizeof celula.texto)))
-                : QString();
+    }
+    texto = textoDe(celula);
     return true;
+}
+
+bool LigacaoOPC::leVarios(const QList<int>& slots, QStringList& textos) {
+    std::lock_guard lock(m_mutex);
+    m_excecao = 0;
+    if (m_conexao == -1)
+        return false;
+    std::vector<int32_t> handles;
+    for (int slot : slots) {
+        const qint32 handle = m_handles.value(slot, -1);
+        if (handle == -1)
+            return false;
+        handles.push_back(handle);
+    }
+    std::vector<WTVariant> valores(handles.size());
+    std::vector<int32_t> qualidades(handles.size(), WT_QUALIDADE_RUIM);
+    if (entradas().readItems(m_conexao, m_grupo, static_cast<int32_t>(handles.size()),
+                             handles.data(), valores.data(), qualidades.data()) == 0) {
+        m_excecao = entradas().lastException(m_conexao);
+        return false;
+    }
+    QStringList lidos;
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        if (qualidades[i] != WT_QUALIDADE_BOA)
+            return false;
+        m_valores[slots[static_cast<qsizetype>(i)]] = valores[i];
+        lidos.append(textoDe(valores[i]));
+    }
+    textos = lidos;
+    return true;
+}
+
+int LigacaoOPC::excecao() const {
+    std::lock_guard lock(m_mutex);
+    return m_excecao;
 }
 
 void LigacaoOPC::desconecta() {

@@ -48,6 +48,13 @@ public:
     // Reads the slot's item into its value cell and gives the cell's text; false (the cell
     // unchanged) when the read failed: no connection, or bad quality.
     bool le(int slot, QString& texto);
+    // Reads the slots' items at once (consecutive registers in one request) into their cells
+    // and gives their texts in the order given; false (nothing given) when any was not read.
+    bool leVarios(const QList<int>& slots, QStringList& textos);
+    // The Modbus exception code with which the PLC refused the last read or write (a tag it
+    // does not have, a value it does not take); 0 when that call went through or the link
+    // failed.
+    int excecao() const;
     // Removes the items in the order they were added, the group, the connection; nothing
     // when not connected. The link counts as released afterwards in either case.
     void desconecta();
@@ -81,6 +88,7 @@ private:
     QString m_caixaNaoConfirmada;
     std::atomic<bool> m_liberada{false};
     QString m_falha;
+    int m_excecao = 0;
 
     QStringList listaItensSemTrava() const;
 };

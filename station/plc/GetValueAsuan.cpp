@@ -1,8 +1,10 @@
 // Asuan lines: the PLC link of the reader thread. The PLC's items are reached through the tag
-// client library (ClienteOPC.h); the station writes its ready flag, polls the PLC's
-// data-ready flag, reads the box string from 32 character items and clears the flag.
+// client library (ClienteOPC.h); the station keeps its ready flag raised while it waits, polls
+// the PLC's data-ready flag, reads the box string from 32 character items in one request and
+// answers every data-ready by clearing it.
 
 #include "ClienteOPC.h"
+#include "PosseDoPronto.h"
 #include "db/ConnectionSettings.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -25,6 +27,37 @@ constexpr std::chrono::seconds kPausaReconexao{1};
 constexpr std::chrono::seconds kEsperaLigacaoAnterior{30};
 // Failed reads of the data of the box shown, in a row, before it counts as a lost link.
 constexpr int kFalhasDadosAteQueda = 3;
+// How often a waiting station reads its ready flag back: a PLC restarted under a live link
+// zeroes it, and would otherwise wait for the station for good.
+constexpr std::chrono::seconds kLeituraPronto{1};
+
+// Modbus exceptions 1 to 3 (function, address or value the PLC does not take) come from the
+// tags' configuration, and trying again changes nothing.
+bool excecaoDeConfiguracao(int excecao) {
+    return excecao >= 1 && excecao <= 3;
+}
+
+QString comExcecao(const QString& falha, int excecao) {
+    return excecao == 0 ? falha : QStringLiteral("%1 (exceção %2)").arg(falha).arg(excecao);
+}
+
+// The station's hand-over with its PLC, for the box still owed.
+QString chaveConfirmacao(const TThreadLeitura& t) {
+    return t.estacao()->nomeEstacao() + QLatin1Char('|') + t.TagServer + QLatin1Char('|') +
+           t.TagIdent;
+}
+
+// The station-ready item, which one thread of the process keeps at a time.
+QString chavePronto(const TThreadLeitura& t) {
+    return t.TagServer + QLatin1Char('|') + t.TagWrite;
+}
+
+QList<int> slotsDados(int ultimo) {
+    QList<int> slots;
+    for (int k = 0; k <= ultimo; ++k)
+        slots.append(k);
+    return slots;
+}
 
 // The pause between two polls of the data-ready item (setting plc/intervalo_leitura_ms).
 std::chrono::milliseconds intervaloLeitura() {
@@ -115,6 +148,9 @@ void TThreadLeitura::ConectaServidorOPC(const QString& servidor) {
     try {
         if (m_plc->conecta(servidor))
             return;
+        Monitoragem(QStringLiteral("ERRO: Servidor do CLP não aceito: %1 (modbus-tcp://host[:porta]"
+                                   "[/unidade 0 a 247 ou 255][?timeout=ms])")
+                        .arg(servidor));
         Q_EMIT m_estacao->advertencia(textoErro(Erro::E9995));
     } catch (...) {
         Monitoragem(QStringLiteral("ERRO: ") + exceptionMessage(std::current_exception()));
@@ -139,16 +175,32 @@ void TThreadLeitura::AdicionaItemOPC(const QString& nome, int slot) {
 bool TThreadLeitura::EscreveItemOPC(int slot, const QString& valor) {
     if (vEsteira != QLatin1String("Asuan") || !m_plc)
         return false;
-    // A failed write drops the link: the second one goes over a new connection.
-    for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        try {
-            if (m_plc->escreve(slot, valor))
-                return true;
-        } catch (...) {
-            return false; // no library: nothing to try again
+    // A failed write drops the link: the second one goes over a new connection. A
+    // configuration exception is the PLC's no, and the same write would get it again.
+    const auto escreve = [&] {
+        for (int tentativa = 0; tentativa < 2; ++tentativa) {
+            try {
+                if (m_plc->escreve(slot, valor))
+                    return true;
+                if (excecaoDeConfiguracao(m_plc->excecao()))
+                    return false;
+            } catch (...) {
+                return false; // no library: nothing to try again
+            }
         }
+        return false;
+    };
+    if (slot != LigacaoOPC::kSlotEscrita || m_possePronto == 0)
+        return escreve();
+    bool escrito = false;
+    if (!PosseDoPronto::comoDono(chavePronto(*this), m_possePronto, [&] { escrito = escreve(); })) {
+        // A newer thread of this station keeps the flag now: its value stands.
+        Monitoragem(QStringLiteral("DSR: %1 = %2 não escrito: uma leitura mais nova mantém o "
+                                   "pronto do posto")
+                        .arg(TagWrite, valor));
+        return true;
     }
-    return false;
+    return escrito;
 }
 
 bool TThreadLeitura::confirmaHandshake() {
@@ -162,6 +214,8 @@ bool TThreadLeitura::confirmaHandshake() {
         if (!devido)
             return true;
         if (!EscreveItemOPC(slot, QString::fromLatin1(valor))) {
+            if (falhaConfiguracaoPLC(Erro::E9996, tag, m_plc->excecao()))
+                return false;
             falhaLigacaoPLC(
                 Erro::E9996,
                 QStringLiteral("Falha na escrita de %1 = %2").arg(tag, QString::fromLatin1(valor)));
@@ -179,15 +233,171 @@ bool TThreadLeitura::confirmaHandshake() {
                  QStringLiteral("DTR: ") + TagRead + QStringLiteral(" = 0")))
         return false;
     m_plc->setCaixaNaoConfirmada({});
+    if (m_devidaGuardada && m_confirmacaoDevida.isEmpty()) {
+        m_devidaGuardada = false;
+        if (m_diarioPLC)
+            m_diarioPLC->apaga(chaveConfirmacao(*this));
+    }
     const bool aguardava = m_devido.pronto;
     if (!escreve(m_devido.pronto, LigacaoOPC::kSlotEscrita, "1", TagWrite,
                  QStringLiteral("DSR: ") + TagWrite + QStringLiteral(" = 1")))
         return false;
-    if (voltando)
+    // Not back while the box a replaced thread owed is unresolved: that thread's outage goes
+    // on until the PLC shows what it does with that box.
+    if (voltando && m_confirmacaoDevida.isEmpty())
         ligacaoPLCRestabelecida();
-    if (aguardava)
+    if (aguardava) {
+        m_prontoBaixado = false;
+        m_proximaLeituraPronto = std::chrono::steady_clock::now() + kLeituraPronto;
         m_estacao->mostraProgresso(tr("ERP Disponível - Aguardando Retorno..."));
+    }
     return true;
+}
+
+bool TThreadLeitura::falhaConfiguracaoPLC(Erro codigo, const QString& tag, int excecao) {
+    if (!excecaoDeConfiguracao(excecao))
+        return false;
+    const QString texto = tr("PLC recusou o endereço %1 (exceção %2)").arg(tag).arg(excecao);
+    Monitoragem(QStringLiteral("ERRO: ") + texto);
+    m_estacao->vErroThread = true;
+    m_estacao->vReiniciaThread = false;
+    m_estacao->mostraProgresso(texto);
+    Q_EMIT m_estacao->advertencia(texto);
+    RegistroProducao registro;
+    registro.idLinha = linhaDoRegistro();
+    registro.mensagem = textoErro(codigo) + QStringLiteral(" - ") + texto;
+    try {
+        gravaRegistroProducao(registro, consulta(QStringLiteral("Q_InsereProducao_Automatica")));
+    } catch (const db::ConnectionLost&) {
+        m_pendentes.adiciona(registro, [this](const QString& t) { Monitoragem(t); });
+    }
+    ExecutaBotaoAtualizar();
+    // The same request would be refused again: the station stops until the tags are mended.
+    Terminate();
+    return true;
+}
+
+bool TThreadLeitura::verificaEnderecosPLC() {
+    if (m_enderecosVerificados)
+        return true;
+    // Each item once; a PLC that does not answer now leaves the check for the next time.
+    QString valor;
+    QStringList valores;
+    const struct {
+        Erro codigo;
+        QString tag;
+        std::function<bool()> le;
+    } itens[] = {
+        {Erro::E9996, TagWrite,
+         [&] {
+             return m_plc->le(LigacaoOPC::kSlotEscrita, valor);
+         }},
+        {Erro::E9996, TagIdent,
+         [&] {
+             return m_plc->le(LigacaoOPC::kSlotIdentificador, valor);
+         }},
+        {Erro::E9997, QStringLiteral("%1[0..%2]").arg(TagRead).arg(QtdeTagLeitura),
+         [&] {
+             return m_plc->leVarios(slotsDados(QtdeTagLeitura), valores);
+         }},
+    };
+    for (const auto& item : itens) {
+        try {
+            if (item.le())
+                continue;
+        } catch (...) {
+            return true; // no library: the polls say so
+        }
+        if (falhaConfiguracaoPLC(item.codigo, item.tag, m_plc->excecao()))
+            return false;
+        if (m_plc->excecao() == 0)
+            return true;
+    }
+    m_enderecosVerificados = true;
+    return true;
+}
+
+void TThreadLeitura::mantemPronto() {
+    const auto agora = std::chrono::steady_clock::now();
+    if (m_plcFalhou || m_devido.algum() || agora < m_proximaLeituraPronto)
+        return;
+    m_proximaLeituraPronto = agora + kLeituraPronto;
+    QString pronto;
+    try {
+        if (!m_plc->le(LigacaoOPC::kSlotEscrita, pronto)) {
+            falhaConfiguracaoPLC(Erro::E9996, TagWrite, m_plc->excecao());
+            return; // otherwise the next poll finds the link lost
+        }
+    } catch (...) {
+        return;
+    }
+    if (pronto != QLatin1String("0"))
+        return;
+    Monitoragem(QStringLiteral("DSR: %1 encontrado em 0 enquanto o posto aguarda (CLP "
+                               "reiniciado?); escrito 1 de novo")
+                    .arg(TagWrite));
+    m_devido.pronto = true;
+    confirmaHandshake();
+}
+
+void TThreadLeitura::verificaOutroEscritor() {
+    if (!m_prontoBaixado || m_outroEscritorAvisado)
+        return;
+    m_prontoBaixado = false;
+    QString pronto;
+    try {
+        if (!m_plc->le(LigacaoOPC::kSlotEscrita, pronto) || pronto != QLatin1String("1"))
+            return;
+    } catch (...) {
+        return;
+    }
+    m_outroEscritorAvisado = true;
+    Monitoragem(QStringLiteral("AVISO: %1 = 1 no CLP sem que este posto o escrevesse: outra "
+                               "estação parece usar as mesmas tags (duas estações num CLP não "
+                               "são suportadas)")
+                    .arg(TagWrite));
+}
+
+void TThreadLeitura::confirmaRepetida(const QString& caixa, bool registra) {
+    Monitoragem(registra ? QStringLiteral("Caixa apresentada de novo pelo CLP, já registrada; "
+                                          "retirada confirmada sem novo registro: ") +
+                               caixa
+                         : QStringLiteral("Retirada da caixa não confirmada ao CLP: ") + caixa);
+    m_estacao->mostraProgresso(tr("Processando Retorno..."));
+    m_confirmacaoDevida.clear();
+    m_devido.prontoZero = m_devido.dadosZero = true;
+    m_devido.pronto = false;
+    if (!confirmaHandshake())
+        m_plc->setCaixaNaoConfirmada(caixa);
+    FStringAnterior = caixa;
+    if (registra) {
+        RegistroProducao registro;
+        registro.idLinha = linhaDoRegistro();
+        registro.stringPlc = textoDoRegistro(caixa);
+        registro.mensagem = textoErro(Erro::E0005) +
+                            QStringLiteral(" - caixa apresentada de novo pelo CLP; retirada "
+                                           "confirmada sem novo registro nem etiqueta");
+        try {
+            gravaRegistroProducao(registro,
+                                  consulta(QStringLiteral("Q_InsereProducao_Automatica")));
+        } catch (const db::ConnectionLost&) {
+            m_pendentes.adiciona(registro, [this](const QString& t) { Monitoragem(t); });
+        }
+    }
+    AguardandoAsuan();
+    m_anteriorRegistrada = true;
+    ExecutaBotaoAtualizar();
+}
+
+void TThreadLeitura::guardaConfirmacaoDevida() {
+    const QString devida = m_plc->caixaNaoConfirmada();
+    if (devida.isEmpty() || m_devidaGuardada)
+        return;
+    if (m_diarioPLC && m_diarioPLC->guarda(chaveConfirmacao(*this), devida)) {
+        m_devidaGuardada = true;
+        Monitoragem(QStringLiteral("Retirada devida ao CLP guardada: ") + devida);
+    } else
+        Monitoragem(QStringLiteral("Retirada devida ao CLP guardada só em memória: ") + devida);
 }
 
 void TThreadLeitura::falhaLigacaoPLC(Erro codigo, const QString& falha) {
@@ -219,36 +429,62 @@ void TThreadLeitura::ligacaoPLCRestabelecida() {
 }
 
 void TThreadLeitura::esperaLigacaoAnterior() {
-    if (!m_plcAnterior)
-        return;
-    const auto prazo = std::chrono::steady_clock::now() + kEsperaLigacaoAnterior;
-    while (!m_plcAnterior->liberada() && std::chrono::steady_clock::now() < prazo &&
-           !esperaParada(std::chrono::milliseconds(20))) {
+    if (m_possePronto != 0)
+        return; // once, before the thread's first write
+    QString pendente;
+    if (m_plcAnterior) {
+        const auto prazo = std::chrono::steady_clock::now() + kEsperaLigacaoAnterior;
+        while (!m_plcAnterior->liberada() && std::chrono::steady_clock::now() < prazo &&
+               !esperaParada(std::chrono::milliseconds(20))) {
+        }
+        // The same outage goes on: neither logged nor recorded again.
+        if (const QString falha = m_plcAnterior->falha(); !falha.isEmpty()) {
+            m_plcFalhou = true;
+            m_esperaAsuan.falha = falha;
+            m_estacao->mostraProgresso(tr("PLC inacessível - nova tentativa..."));
+        }
+        pendente = m_plcAnterior->caixaNaoConfirmada();
+        m_plcAnterior.reset();
     }
-    // The same outage goes on: neither logged nor recorded again.
-    if (const QString falha = m_plcAnterior->falha(); !falha.isEmpty()) {
-        m_plcFalhou = true;
-        m_esperaAsuan.falha = falha;
-        m_estacao->mostraProgresso(tr("PLC inacessível - nova tentativa..."));
+    // From now on an older thread's "not ready" no longer reaches the PLC.
+    m_possePronto = PosseDoPronto::reivindica(chavePronto(*this));
+    m_diarioPLC = std::make_unique<ConfirmacaoDevida>();
+    QString falha;
+    if (!m_diarioPLC->abre(ConfirmacaoDevida::arquivoPadrao(), &falha)) {
+        Monitoragem(QStringLiteral("Retiradas devidas ao CLP só em memória; arquivo "
+                                   "indisponível: ") +
+                    falha);
+        m_diarioPLC.reset();
     }
-    // A box the replaced thread took but could not confirm is still shown by the PLC: it is
-    // confirmed now, and not taken again.
-    const QString pendente = m_plcAnterior->caixaNaoConfirmada();
+    // A box a replaced thread (or process) registered and could not confirm: when the PLC
+    // still shows it, it is confirmed taken, not registered again. Nothing is written blind:
+    // the PLC may have moved on to another box meanwhile.
+    if (const QString guardada =
+            m_diarioPLC ? m_diarioPLC->caixa(chaveConfirmacao(*this)) : QString();
+        !guardada.isEmpty()) {
+        pendente = guardada;
+        m_devidaGuardada = true;
+    }
     if (!pendente.isEmpty()) {
-        Monitoragem(QStringLiteral("Retirada da caixa não confirmada ao CLP: ") + pendente);
+        Monitoragem(QStringLiteral("Retirada de caixa devida ao CLP: ") + pendente);
+        m_confirmacaoDevida = pendente;
         FStringAnterior = pendente;
-        m_plc->setCaixaNaoConfirmada(pendente);
-        m_devido.prontoZero = m_devido.dadosZero = true;
+        m_anteriorRegistrada = true;
     }
-    m_plcAnterior.reset();
 }
 
 // Waiting: raised when the thread starts and after each box, once the box-taken writes went
 // through. A write the PLC did not take is owed and written again by the next poll.
 void TThreadLeitura::AguardandoAsuan() {
     esperaLigacaoAnterior();
+    // The box's outcome is recorded: what is still owed for it outlives the thread.
+    guardaConfirmacaoDevida();
+    m_anteriorRegistrada = caixaRegistrada;
     if (pararPedido())
         return; // the thread's end drops the flag
+    if (!verificaEnderecosPLC())
+        return;
+    verificaOutroEscritor();
     m_devido.pronto = true;
     confirmaHandshake();
 }
@@ -262,6 +498,8 @@ void TThreadLeitura::SincronizarAsuan() {
     m_devido.pronto = false;
     if (!confirmaHandshake())
         m_plc->setCaixaNaoConfirmada(FRetorno);
+    else
+        m_prontoBaixado = true;
 }
 
 QString TThreadLeitura::GetValueAsuan() {
@@ -272,10 +510,13 @@ QString TThreadLeitura::GetValueAsuan() {
         complementoErro.clear();
         return {};
     }
-    // Nothing to take: the next poll comes after a pause (longer while the PLC is away), or
-    // at once on a stop.
+    // Nothing to take: the next poll starts one interval after this one did (a second while
+    // the PLC is away), or at once on a stop.
     if (caixa.isEmpty() && vERRO.isEmpty()) {
-        esperaParada(m_plcFalhou ? std::chrono::milliseconds(kPausaReconexao) : m_intervaloPLC);
+        const auto passou = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - m_inicioLeituraPLC);
+        esperaParada(m_plcFalhou ? std::chrono::milliseconds(kPausaReconexao)
+                                 : std::max(m_intervaloPLC - passou, std::chrono::milliseconds(1)));
         return caixa;
     }
     // A box ends the wait: the next poll starts a new one.
@@ -289,6 +530,7 @@ QString TThreadLeitura::GetValueAsuan() {
 // again whenever what the PLC shows changes (the data-ready value, the box read, a failure),
 // never at every poll: a day of waiting would otherwise put millions of lines in the log.
 QString TThreadLeitura::leCaixaAsuan() {
+    m_inicioLeituraPLC = std::chrono::steady_clock::now();
     if (!m_esperaAsuan.emCurso) {
         m_esperaAsuan.emCurso = true;
         Monitoragem(QStringLiteral("Inicio GetValue"));
@@ -299,10 +541,17 @@ QString TThreadLeitura::leCaixaAsuan() {
     // confirmed taken and the station ready again.
     if (m_devido.algum() && !confirmaHandshake())
         return {};
+    if (pararPedido())
+        return {};
     QString dtr = QStringLiteral("0");
     try {
-        if (!m_plc->le(LigacaoOPC::kSlotIdentificador, dtr))
-            throw db::DbError(QStringLiteral("Falha na leitura de ") + TagIdent);
+        if (!m_plc->le(LigacaoOPC::kSlotIdentificador, dtr)) {
+            const int excecao = m_plc->excecao();
+            if (falhaConfiguracaoPLC(Erro::E9996, TagIdent, excecao))
+                return {};
+            throw db::DbError(
+                comExcecao(QStringLiteral("Falha na leitura de ") + TagIdent, excecao));
+        }
     } catch (...) {
         falhaLigacaoPLC(Erro::E9996, exceptionMessage(std::current_exception()));
         return {};
@@ -311,46 +560,49 @@ QString TThreadLeitura::leCaixaAsuan() {
         Monitoragem(QStringLiteral("Valor DTR = ") + dtr);
         m_esperaAsuan.dtr = dtr;
     }
+    if (dtr != QLatin1String("1")) {
+        // The box whose data could not be read is gone (taken away, or the PLC restarted):
+        // the data-ready item answers, so the link is judged by it again.
+        m_falhasDados = 0;
+        if (m_plcFalhou && !m_confirmacaoDevida.isEmpty())
+            ligacaoPLCRestabelecida();
+    }
     // Back, unless it is the box's data that cannot be read.
     if (m_plcFalhou && m_falhasDados < kFalhasDadosAteQueda && !confirmaHandshake())
         return {};
-    if (dtr != QLatin1String("1"))
+    if (dtr != QLatin1String("1")) {
+        mantemPronto();
         return {};
+    }
     return leDadosAsuan();
 }
 
 QString TThreadLeitura::leDadosAsuan() {
-    // The lines of this read go to the log unless they only repeat the last read of the wait
-    // (a box the PLC still shows after it was taken).
+    // The lines of this read go to the log unless they only repeat the last read of the wait.
     QStringList linhas{QStringLiteral("Try Balança DATA")};
+    const QString faixa = QStringLiteral("%1[0..%2]").arg(TagRead).arg(QtdeTagLeitura);
+    // The 32 items in one request, so that the PLC cannot change some of them in between,
+    // and data-ready in a second one sent with it and answered after it: a box the PLC
+    // withdrew while its data was read is not taken.
+    QList<int> slots = slotsDados(QtdeTagLeitura);
+    slots.append(LigacaoOPC::kSlotIdentificador);
     QStringList lidos;
-    const auto le = [this](int k) {
-        QString valor;
-        if (!m_plc->le(k, valor))
-            throw db::DbError(QStringLiteral("Falha na leitura de %1[%2]").arg(TagRead).arg(k));
-        return valor;
-    };
+    QString falha;
     try {
-        for (int k = 0; k <= QtdeTagLeitura; ++k) {
-            lidos.append(le(k));
-            linhas.append(QStringLiteral("\"GetValue myitemdata") + QString::number(k) +
-                          QStringLiteral("\" : valor retornado ") + lidos.back());
-        }
-        // The PLC may replace the box it shows while the items are read one by one: only a
-        // second pass that finds the same items shows the string was read whole.
-        for (int k = 0; k <= QtdeTagLeitura; ++k) {
-            if (le(k) != lidos[k]) {
-                linhas.append(QStringLiteral("Caixa alterada pelo CLP durante a leitura: ") +
-                              montaCaixaAsuan(lidos, TagRead).caixa);
-                registraLeitura(linhas, {});
+        if (!m_plc->leVarios(slots, lidos)) {
+            const int excecao = m_plc->excecao();
+            if (falhaConfiguracaoPLC(Erro::E9997, faixa, excecao))
                 return {};
-            }
+            falha = comExcecao(QStringLiteral("Falha na leitura de ") + faixa, excecao);
         }
     } catch (...) {
+        falha = exceptionMessage(std::current_exception());
+    }
+    const QString dtr = falha.isEmpty() ? lidos.takeLast() : QString();
+    if (!falha.isEmpty()) {
         // Not read whole: not taken. Data-ready stays raised and the next poll reads again;
         // reads that keep failing are a lost link.
         registraLeitura(linhas, {});
-        const QString falha = exceptionMessage(std::current_exception());
         if (++m_falhasDados >= kFalhasDadosAteQueda)
             falhaLigacaoPLC(Erro::E9997, falha);
         else if (falha != m_esperaAsuan.falha)
@@ -358,18 +610,57 @@ QString TThreadLeitura::leDadosAsuan() {
         m_esperaAsuan.falha = falha;
         return {};
     }
-    m_falhasDados = 0;
-    ligacaoPLCRestabelecida();
+    for (qsizetype k = 0; k < lidos.size(); ++k)
+        linhas.append(QStringLiteral("\"GetValue myitemdata") + QString::number(k) +
+                      QStringLiteral("\" : valor retornado ") + lidos[k]);
     const CaixaAsuan lida = montaCaixaAsuan(lidos, TagRead);
+    if (dtr != QLatin1String("1")) {
+        linhas.append(QStringLiteral("Caixa retirada pelo CLP durante a leitura: ") + lida.caixa);
+        registraLeitura(linhas, {});
+        m_esperaAsuan.dtr = dtr;
+        return {};
+    }
+    m_falhasDados = 0;
     QString caixa = lida.caixa;
     linhas.append(QStringLiteral("String Lida Atual = ") + caixa);
     linhas.append(QStringLiteral("FStringAnterior = ") + FStringAnterior);
-    if (caixa == FStringAnterior)
-        caixa.clear();
+    // Every data-ready gets an answer. The box a replaced thread owed: confirmed, no record.
+    if (!m_confirmacaoDevida.isEmpty()) {
+        if (caixa == m_confirmacaoDevida) {
+            registraLeitura(linhas, lida.caixa);
+            confirmaRepetida(caixa, false);
+            return {};
+        }
+        // The PLC moved on: nothing is owed any more.
+        m_confirmacaoDevida.clear();
+        if (m_devidaGuardada && m_diarioPLC)
+            m_diarioPLC->apaga(chaveConfirmacao(*this));
+        m_devidaGuardada = false;
+    }
+    ligacaoPLCRestabelecida();
+    // The box just registered, shown again (a PLC restarted under it, or one that presents a
+    // box twice): confirmed and recorded as a repeat, never registered twice. A repeat of a
+    // refused box goes through the steps again, and is refused (and labelled) on its own.
+    if (!caixa.isEmpty() && caixa == FStringAnterior && m_anteriorRegistrada) {
+        linhas.append(QStringLiteral("Valor Retorno Balanca: "));
+        registraLeitura(linhas, lida.caixa);
+        confirmaRepetida(caixa, true);
+        return {};
+    }
     linhas.append(QStringLiteral("Valor Retorno Balanca: ") + caixa);
     registraLeitura(linhas, lida.caixa);
+    // Every register 0 under data-ready: taken (so that the line moves on) and recorded.
+    if (caixa.isEmpty()) {
+        const QString motivo =
+            QStringLiteral("caixa vazia: %1[0] a %1[%2] com 0").arg(TagRead).arg(QtdeTagLeitura);
+        Monitoragem(QStringLiteral("ERRO: ") + motivo);
+        SincronizarAsuan();
+        erro(Erro::E9997);
+        complementoErro = motivo;
+        return {};
+    }
     // Read whole but not a box string: taken, and recorded as such.
-    if (!caixa.isEmpty() && !lida.motivo.isEmpty()) {
+    if (!lida.motivo.isEmpty()) {
         Monitoragem(QStringLiteral("ERRO: ") + lida.motivo);
         erro(Erro::E9997);
         complementoErro = lida.motivo;
@@ -393,7 +684,9 @@ TThreadLeitura::CaixaAsuan TThreadLeitura::montaCaixaAsuan(const QStringList& va
     for (qsizetype k = 0; k < valores.size(); ++k) {
         bool ok = valores[k].isEmpty();
         const int codigo = ok ? 0 : valores[k].toInt(&ok);
-        if (!ok || codigo < 0 || codigo > 0xFFFF) {
+        // One character per register, in the low byte: a larger value is two characters
+        // packed in one register, or one in the high byte.
+        if (!ok || codigo < 0 || codigo > 255) {
             if (r.motivo.isEmpty())
                 r.motivo = QStringLiteral("valor que não é código de caractere em %1[%2]: %3")
                                .arg(tagDados)
@@ -430,6 +723,8 @@ void TThreadLeitura::DesconectaPLC() {
         Terminate();
         return;
     }
+    if (QThread::currentThread() == this)
+        m_diarioPLC.reset(); // its connection belongs to this thread
     if (QThread::currentThread() == this && !m_plc->liberada()) {
         try {
             if (EscreveItemOPC(LigacaoOPC::kSlotEscrita, QStringLiteral("0")))

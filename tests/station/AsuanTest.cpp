@@ -1,5 +1,6 @@
 // Asuan lines end to end: the station and the simulated PLC over loopback, on both engines.
 
+#include "ConfigImpressorasTeste.h"
 #include "EstacaoFixture.h"
 #include "ImpressoraSimulada.h"
 #include "PlantaCaixa.h"
@@ -12,6 +13,7 @@
 
 #include <QPointer>
 #include <QTemporaryFile>
+#include <atomic>
 
 using namespace zenta;
 
@@ -26,9 +28,14 @@ const QString kCaixa31 = QStringLiteral("000100101") + "1000000003" + "R1002%" +
 template <class Base> class ComPlc : public Base {
 protected:
     void SetUp() override {
+        // Settings of its own: the station keeps what it owes the PLC beside them.
+        m_config = std::make_unique<test::ConfigTeste>(QByteArray());
         Base::SetUp();
         if (this->IsSkipped())
             return;
+        ouveEstacao();
+    }
+    void ouveEstacao() {
         QObject::connect(this->estacao.get(), &EstacaoProducao::linhaLog, [this](const QString& l) {
             m_log.append(l.mid(25)); // after "dd/MM/yyyy hh:mm:ss:zzz: "
         });
@@ -45,6 +52,7 @@ protected:
             p->waitForFinished();
         }
         Base::TearDown();
+        m_config.reset();
     }
 
     // The PLC's tags of the station ESTACAO01: items HR10 (station ready), HR11 (data ready)
@@ -138,6 +146,7 @@ protected:
     }
     QStringList m_progressos;
 
+    std::unique_ptr<test::ConfigTeste> m_config;
     std::vector<std::unique_ptr<QProcess>> m_plcs;
     QStringList m_log;
     QStringList m_advertencias;
@@ -198,7 +207,7 @@ TEST_P(Asuan, EachBoxHandedOverPassesTheCycleWithTheHandshakeInOrder) {
     EXPECT_TRUE(m_advertencias.isEmpty());
 }
 
-TEST_P(Asuan, NoBoxMeansNoDataReadsAndBoxesLeftInPlaceAreTakenOnceAndWhole) {
+TEST_P(Asuan, NoBoxMeansNoDataReadsAndABoxLeftInPlaceIsAnsweredAgain) {
     const quint16 porta = portaLivre();
     auto sim = plc(porta, {QStringLiteral("--leave-box"), QStringLiteral("500")}); // boxes on stdin
     criaLinhaAsuan(url(porta));
@@ -232,17 +241,14 @@ TEST_P(Asuan, NoBoxMeansNoDataReadsAndBoxesLeftInPlaceAreTakenOnceAndWhole) {
         outro.desconecta();
     }
 
-    // The PLC replaces each box left in place by the next one while the station reads it.
-    sim->write(
-        (QStringList{kCaixa31, kCaixa30, kCaixa32}.join(QLatin1Char('\n')) + '\n').toLatin1());
-    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("box 3 withdrawn")); }));
-    ASSERT_TRUE(espera([&] { return registros().size() >= 3; }));
-    EXPECT_EQ(strings(), (QStringList{kCaixa31, kCaixa30, kCaixa32}));
-    EXPECT_FALSE(saida(*sim).contains(QLatin1String("taken twice")));
-    // The station read the box again while the PLC still showed it and took nothing; the
-    // reads that only repeat it are not logged.
-    EXPECT_EQ(m_log.count(QStringLiteral("String Lida Atual = ") + kCaixa31), 2);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("Valor Retorno Balanca: ")));
+    // The PLC shows each box again after the station took it: every data-ready is answered,
+    // and a box refused the first time (no step registers it here) goes through the steps
+    // again; the PLC never has to withdraw one.
+    sim->write((QStringList{kCaixa31, kCaixa30}.join(QLatin1Char('\n')) + '\n').toLatin1());
+    ASSERT_TRUE(espera([&] { return saida(*sim).count(QLatin1String("taken twice")) == 2; }));
+    ASSERT_TRUE(espera([&] { return registros().size() == 4; }));
+    EXPECT_EQ(strings(), (QStringList{kCaixa31, kCaixa31, kCaixa30, kCaixa30}));
+    EXPECT_FALSE(saida(*sim).contains(QLatin1String("withdrawn")));
 }
 
 TEST_P(Asuan, APlcDroppingItsLinkMidBoxIsRecordedAndTheBoxComesThroughAfterwards) {
@@ -405,7 +411,7 @@ TEST_P(Asuan, AReadyOrDataReadyTagInAReadOnlyAreaIsRefusedAtStartNamingTheTag) {
 // it again and takes it whole, once, and the PLC hands it over once.
 TEST_P(Asuan, ADataReadFailingMidBoxIsReadAgainAndTheBoxTakenOnceWhole) {
     const quint16 porta = portaLivre();
-    auto sim = plc(porta, {QStringLiteral("--fail-read"), QStringLiteral("20"),
+    auto sim = plc(porta, {QStringLiteral("--fail-read"), QStringLiteral("1"),
                            QStringLiteral("--file"), arquivo({kCaixa32, kCaixa30})});
     criaLinhaAsuan(url(porta));
     pressionaIniciar();
@@ -413,9 +419,11 @@ TEST_P(Asuan, ADataReadFailingMidBoxIsReadAgainAndTheBoxTakenOnceWhole) {
     ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }));
     ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
     EXPECT_EQ(strings(), (QStringList{kCaixa32, kCaixa30}));
-    EXPECT_TRUE(saida(*sim).contains(QLatin1String("read 20 of the data refused")));
+    EXPECT_TRUE(saida(*sim).contains(QLatin1String("read 1 of the data refused")));
     EXPECT_EQ(saida(*sim).count(QLatin1String("hand-over 1:")), 1);
-    EXPECT_TRUE(m_log.contains(QStringLiteral("ERRO: Falha na leitura de HR100[19]")));
+    EXPECT_TRUE(
+        m_log.contains(QStringLiteral("ERRO: Falha na leitura de HR100[0..31] (exceção 4)")))
+        << m_log.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(espera([&] { return handshake().size() >= 7; }));
     EXPECT_EQ(handshake().mid(0, 7), handshakeDe(2));
 }
@@ -456,6 +464,132 @@ TEST_P(Asuan, AZeroInsideTheStringIsAnInvalidBoxAndTrailingZerosArePadding) {
     // The short box (30 characters, two zeros after it) is the whole string.
     EXPECT_EQ(regs[1].value(QStringLiteral("STRING_PLC")).toString(), kCaixa30);
     EXPECT_TRUE(espera([&] { return saida(*sim).count(QLatin1String("hand-over")) == 2; }));
+}
+
+// A PLC warm restart zeroes every register under a live link: the station, waiting, finds its
+// ready flag at 0 and writes it again, and the next box comes.
+TEST_P(Asuan, APlcRestartUnderALiveLinkGetsReadyAgainAndTheNextBoxIsTaken) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--restart-after"), QStringLiteral("1"),
+                           QStringLiteral("--file"), arquivo({kCaixa32, kCaixa30})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(
+        espera([&] { return saida(*sim).contains(QLatin1String("restarted after hand-over 1")); }));
+    // Read back every second: raised again well within two.
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }, 2500));
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    EXPECT_EQ(strings(), (QStringList{kCaixa32, kCaixa30}));
+    EXPECT_EQ(m_log.filter(QStringLiteral("encontrado em 0")).size(), 1);
+}
+
+// The box's data cannot be read three times (a lost link), then the PLC restarts: the station
+// raises ready again by itself and takes the box the PLC presents anew, once.
+TEST_P(Asuan, ThreeFailedDataReadsThenAPlcRestartRaiseReadyAgain) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--fail-read"), QStringLiteral("1"),
+                           QStringLiteral("--fail-reads"), QStringLiteral("3"),
+                           QStringLiteral("--restart-at-read"), QStringLiteral("3"),
+                           QStringLiteral("--file"), arquivo({kCaixa32})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 1:")); }, 10000));
+    ASSERT_TRUE(espera([&] { return strings().contains(kCaixa32); }));
+    EXPECT_TRUE(saida(*sim).contains(QLatin1String("restarted at data read 3")));
+    EXPECT_EQ(saida(*sim).count(QLatin1String("hand-over")), 1);
+    EXPECT_EQ(codigos().count(QStringLiteral("ERROR_9997")), 1); // the lost link, once
+    EXPECT_EQ(strings().count(kCaixa32), 1);
+}
+
+// The same box text twice (two no-read boxes of one weight, a PLC showing a box again): both
+// are answered, the box is registered once, and the repeat has a record of its own.
+TEST_P(Asuan, TheSameBoxTextTwiceIsAnsweredTwiceAndRegisteredOnce) {
+    static std::atomic<int> registradas{0};
+    registradas = 0;
+    TThreadLeitura::passosDaCaixa() = {[](TThreadLeitura& t) {
+        ++registradas;
+        t.caixaRegistrada = true;
+    }};
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--file"), arquivo({kCaixa32, kCaixa32, kCaixa30})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 3:")); }));
+    ASSERT_TRUE(espera([&] { return registradas == 2; }));
+    const auto regs = registros();
+    ASSERT_EQ(regs.size(), 1);
+    EXPECT_EQ(regs[0].value(QStringLiteral("STRING_PLC")).toString(), kCaixa32);
+    EXPECT_TRUE(regs[0]
+                    .value(QStringLiteral("MENSAGEM_ERRO"))
+                    .toString()
+                    .startsWith(textoErro(Erro::E0005) + QStringLiteral(" - caixa apresentada")));
+}
+
+// Every data-ready is answered, also when the registers hold no box string: recorded with
+// the reason, taken, and the next box comes.
+TEST_P(Asuan, AnEmptyBoxOrARegisterHoldingTwoCharactersIsRecordedAndTaken) {
+    const quint16 porta = portaLivre();
+    // "\0": every register 0; "\u3031": "01" packed in HR100[4].
+    const QString duas = QStringLiteral("0001\\u30310101000000001R1003%12500g");
+    auto sim =
+        plc(porta, {QStringLiteral("--file"), arquivo({QStringLiteral("\\0"), duas, kCaixa30})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return registros().size() == 3; }));
+    EXPECT_TRUE(espera([&] { return saida(*sim).count(QLatin1String("hand-over")) == 3; }));
+    const auto regs = registros();
+    const struct {
+        const char* caso;
+        const char* trecho;
+    } casos[] = {{"empty", "caixa vazia"}, {"two characters", "HR100[4]: 12337"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(casos[i].caso);
+        const QString m = regs[i].value(QStringLiteral("MENSAGEM_ERRO")).toString();
+        EXPECT_TRUE(m.startsWith(textoErro(Erro::E9997))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QLatin1String(casos[i].trecho))) << m.toStdString();
+    }
+    EXPECT_EQ(regs[2].value(QStringLiteral("STRING_PLC")).toString(), kCaixa30);
+}
+
+// A tag the PLC does not have: the exception answer is named in the record and on screen, and
+// the station stops instead of reconnecting every second.
+TEST_P(Asuan, AnExceptionAnswerIsNamedAndStopsTheStationWithoutAReconnectLoop) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--exception"), QStringLiteral("11:2"),
+                           QStringLiteral("--file"), arquivo({kCaixa32})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    EXPECT_FALSE(estacao->rodando());
+    const QString texto = QStringLiteral("PLC recusou o endereço HR11 (exceção 2)");
+    EXPECT_EQ(m_advertencias, QStringList{texto});
+    const auto regs = registros();
+    ASSERT_EQ(regs.size(), 1);
+    EXPECT_EQ(regs[0].value(QStringLiteral("MENSAGEM_ERRO")).toString(),
+              textoErro(Erro::E9996) + QStringLiteral(" - ") + texto);
+    EXPECT_EQ(saida(*sim).count(QLatin1String("exception 2 for register 11")), 1);
+    EXPECT_FALSE(saida(*sim).contains(QLatin1String("presented")));
+}
+
+// The PLC withdraws the box while the station reads it: data-ready, read again after the
+// data, says so, and the box is not taken.
+TEST_P(Asuan, ABoxWithdrawnDuringTheReadIsNotTaken) {
+    const quint16 porta = portaLivre();
+    auto sim = plc(porta, {QStringLiteral("--replace-at"), QStringLiteral("1"),
+                           QStringLiteral("--file"), arquivo({kCaixa32, kCaixa30})});
+    criaLinhaAsuan(url(porta));
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }));
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+    EXPECT_TRUE(saida(*sim).contains(QLatin1String("box 1 withdrawn at data read 1")));
+    EXPECT_EQ(strings(), QStringList{kCaixa30});
+    EXPECT_FALSE(
+        m_log.filter(QStringLiteral("Caixa retirada pelo CLP durante a leitura")).isEmpty());
 }
 
 // A fault that ends the thread while the station is ready: the PLC sees it not ready any
@@ -629,6 +763,38 @@ TEST_P(AsuanCicloCompleto, ALostAcknowledgementIsSentAgainAndTheBoxIsRegisteredO
     EXPECT_EQ(saida(*sim).count(QLatin1String("hand-over 1:")), 1);
     // The failed write is logged once, whatever the retries.
     EXPECT_EQ(m_log.count(QStringLiteral("ERRO: Falha na escrita de HR11 = 0")), 1);
+}
+
+// A box registered whose acknowledgement the PLC refused, and the station process ends: the
+// next process finds the owed acknowledgement, confirms the box the PLC still shows and never
+// registers it again (no ERROR_0005, no second label).
+TEST_P(AsuanCicloCompleto, AnOwedAcknowledgementSurvivesAProcessRestart) {
+    const QStringList caixas{caixa(4711, "12340"), caixa(4712, "11870")};
+    auto sim = plc(porta, {QStringLiteral("--refuse-write"), QStringLiteral("1"),
+                           QStringLiteral("--refuse-for"), QStringLiteral("4000"),
+                           QStringLiteral("--file"), arquivo(caixas)});
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return codigos().contains(QStringLiteral("Gerado Lote Entrada")); }));
+    ASSERT_TRUE(espera([&] {
+        return m_log.contains(QStringLiteral("Retirada devida ao CLP guardada: ") + caixas[0]);
+    }));
+    EXPECT_FALSE(saida(*sim).contains(QLatin1String("hand-over 1:")));
+    // The process ends: nothing of it stays in memory.
+    estacao->FormClose();
+    estacao.reset();
+    estacao = std::make_unique<EstacaoProducao>();
+    ouveEstacao();
+    pressionaIniciar();
+    ASSERT_TRUE(estacao->rodando());
+    ASSERT_TRUE(espera([&] { return saida(*sim).contains(QLatin1String("hand-over 2:")); }, 20000));
+    ASSERT_TRUE(espera([&] { return caixasRegistradas().size() == 2; }));
+    EXPECT_EQ(caixasRegistradas(), (QStringList{"0000000001", "0000000002"}));
+    EXPECT_EQ(saida(*sim).count(QLatin1String("hand-over 1:")), 1);
+    EXPECT_FALSE(codigos().contains(QStringLiteral("ERROR_0005")));
+    EXPECT_TRUE(m_log.contains(QStringLiteral("Retirada de caixa devida ao CLP: ") + caixas[0]));
+    ASSERT_TRUE(impressora->esperaTrabalhos(2));
+    EXPECT_EQ(impressora->trabalhos().size(), 2);
 }
 
 ZENTA_ON_BOTH_ENGINES(AsuanCicloCompleto);

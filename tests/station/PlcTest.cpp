@@ -3,6 +3,7 @@
 #include "PortaReservada.h"
 #include "station/ThreadLeitura.h"
 #include "station/plc/ClienteOPC.h"
+#include "station/plc/PosseDoPronto.h"
 #include "station/plc/wtclient/EnderecoPLC.h"
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -69,10 +70,14 @@ TEST(NomeDoServidor, HostPortUnitAndTimeOut) {
     const auto longo = EnderecoServidor::parse("modbus-tcp://h?timeout=600000");
     ASSERT_TRUE(longo);
     EXPECT_EQ(longo->timeoutMs, EnderecoServidor::kTimeoutMaximoMs);
-    for (const char* ruim : {"", "10.0.0.5:502", "modbus-tcp://", "modbus-tcp://h:0",
-                             "modbus-tcp://h:70000", "modbus-tcp://h/256", "modbus-tcp://h?x=1",
-                             "modbus-tcp://h o/1", "modbus-tcp://h:502/1 "})
+    for (const char* ruim :
+         {"", "10.0.0.5:502", "modbus-tcp://", "modbus-tcp://h:0", "modbus-tcp://h:70000",
+          "modbus-tcp://h/256", "modbus-tcp://h?x=1", "modbus-tcp://h o/1", "modbus-tcp://h:502/1 ",
+          // units libmodbus refuses: reads and writes would part ways
+          "modbus-tcp://h/248", "modbus-tcp://h/254"})
         EXPECT_FALSE(EnderecoServidor::parse(ruim)) << ruim;
+    for (const char* bom : {"modbus-tcp://h/0", "modbus-tcp://h/247", "modbus-tcp://h/255"})
+        EXPECT_TRUE(EnderecoServidor::parse(bom)) << bom;
 }
 
 // The 32 data items' texts and the box string they make, or why they make none.
@@ -113,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDados{"EmptyInTheMiddle", {"65", "", "66"}, QString("A") + kRuim + "B", "HR100[1]"},
         CasoDados{"NotANumber", {"65", "A", "66"}, QString("A") + kRuim + "B", "HR100[1]: A"},
         CasoDados{"BeyondACharacter", {"70000"}, QString(kRuim), "HR100[0]: 70000"},
+        // "AB" packed in one register, and a character in the high byte.
+        CasoDados{
+            "TwoCharactersInOneRegister", {"48", "16706"}, QString("0") + kRuim, "HR100[1]: 16706"},
+        CasoDados{"CharacterInTheHighByte", {"12544"}, QString(kRuim), "HR100[0]: 12544"},
         CasoDados{"Negative", {"-1", "65"}, QString(kRuim) + "A", "HR100[0]: -1"}),
     [](const ::testing::TestParamInfo<CasoDados>& caso) { return std::string(caso.param.nome); });
 
@@ -220,6 +229,58 @@ TEST_F(ClienteTags, EveryKindOfItemIsReadAndAnExceptionAnswerIsAFailure) {
         EXPECT_EQ(l.le(c.slot, valor), c.lido) << c.slot; // a slow answer is still taken
         EXPECT_EQ(valor, QLatin1String(c.valor)) << c.slot;
     }
+}
+
+// Consecutive registers come in one request, so that the PLC cannot change some of them in
+// between; a Modbus exception is told apart from a lost link, which it does not drop.
+TEST_F(ClienteTags, ConsecutiveItemsAreReadInOneRequestAndAnExceptionIsNamed) {
+    const Plc p = plc({QStringLiteral("--file"), QStringLiteral("/dev/null"),
+                       QStringLiteral("--exception"), QStringLiteral("300:2,301:3")});
+    LigacaoOPC l;
+    ASSERT_TRUE(l.conecta(url(p.porta)));
+    QList<int> slots;
+    for (int k = 0; k < 32; ++k) {
+        ASSERT_TRUE(l.adicionaItem(QStringLiteral("HR200[%1]").arg(k), k));
+        slots.append(k);
+    }
+    ASSERT_TRUE(l.adicionaItem(QStringLiteral("HR300"), 40));
+    ASSERT_TRUE(l.adicionaItem(QStringLiteral("HR301"), 41));
+    ASSERT_TRUE(l.adicionaItem(QStringLiteral("HR11"), 99));
+    for (int k = 0; k < 32; ++k)
+        ASSERT_TRUE(l.escreve(k, QString::number(65 + k)));
+    const quint64 antes = BibliotecaOPC::chamadas();
+    QStringList valores;
+    ASSERT_TRUE(l.leVarios(slots, valores));
+    EXPECT_EQ(BibliotecaOPC::chamadas() - antes, 1u);
+    ASSERT_EQ(valores.size(), 32);
+    EXPECT_EQ(valores.first(), "65");
+    EXPECT_EQ(valores.last(), "96");
+
+    QString valor = QStringLiteral("-");
+    EXPECT_FALSE(l.le(40, valor));
+    EXPECT_EQ(l.excecao(), 2);
+    EXPECT_FALSE(l.escreve(41, QStringLiteral("1")));
+    EXPECT_EQ(l.excecao(), 3);
+    EXPECT_FALSE(l.leVarios({99, 40}, valores)); // not consecutive: two requests, one refused
+    EXPECT_EQ(l.excecao(), 2);
+    // The link stayed up: the next read needs no new connection and reports no exception.
+    ASSERT_TRUE(l.le(99, valor));
+    EXPECT_EQ(l.excecao(), 0);
+}
+
+// The newest thread of a station keeps its ready flag: an older one that ends later does not
+// write over it.
+TEST(PosseDoPronto, OnlyTheNewestClaimWrites) {
+    const QString chave = QStringLiteral("modbus-tcp://teste-posse|HR10");
+    const quint64 antiga = PosseDoPronto::reivindica(chave);
+    const quint64 nova = PosseDoPronto::reivindica(chave);
+    int escritas = 0;
+    EXPECT_FALSE(PosseDoPronto::comoDono(chave, antiga, [&] { ++escritas; }));
+    EXPECT_TRUE(PosseDoPronto::comoDono(chave, nova, [&] { ++escritas; }));
+    EXPECT_EQ(escritas, 1);
+    // Another station's item is its own.
+    const quint64 outra = PosseDoPronto::reivindica(QStringLiteral("modbus-tcp://outro|HR10"));
+    EXPECT_TRUE(PosseDoPronto::comoDono(QStringLiteral("modbus-tcp://outro|HR10"), outra, [] {}));
 }
 
 // The PLC goes away and comes back on the same address: the test keeps its port meanwhile, so

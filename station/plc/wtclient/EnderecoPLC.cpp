@@ -95,8 +95,9 @@ std::optional<EnderecoServidor> EnderecoServidor::parse(std::string_view nome) {
     if (!nome.empty() && nome.front() == '/') {
         nome.remove_prefix(1);
         if (!nome.empty() && nome.front() != '?') {
+            // Modbus units 248 to 254 are reserved: the client library refuses them.
             const auto unidade = numero(nome, 255, 3);
-            if (!unidade)
+            if (!unidade || (*unidade > 247 && *unidade < 255))
                 return std::nullopt;
             s.unidade = *unidade;
         }

@@ -22,8 +22,9 @@ struct EnderecoItem {
 };
 
 // The PLC's server name: "modbus-tcp://host[:port][/unit][?timeout=ms]"; port 502, unit 1 and
-// a response time of 1000 ms unless given. A longer time-out than kTimeoutMaximoMs is taken
-// as that: a station waiting minutes on a silent PLC could not be stopped.
+// a response time of 1000 ms unless given. Units are 0 to 247 and 255 (248 to 254 are
+// reserved). A longer time-out than kTimeoutMaximoMs is taken as that: a station waiting
+// minutes on a silent PLC could not be stopped.
 struct EnderecoServidor {
     static constexpr int kTimeoutMaximoMs = 5000;
     std::string host;

@@ -17,6 +17,8 @@
 #include <memory>
 #include <modbus.h>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -44,6 +46,11 @@ struct Conexao {
     int32_t grupos = 0;
     std::vector<Item> itens;
     uint16_t transacao = 0;
+    int excecao = 0; // of the last read or write; 0 when it was none
+
+    // The most registers one read request may ask for (the protocol's limit).
+    static constexpr int kMaxRegistros = 125;
+    static constexpr int kMaxBits = 2000;
 
     ~Conexao() {
         if (ctx) {
@@ -60,7 +67,13 @@ struct Conexao {
             ctx = modbus_new_tcp_pi(servidor.host.c_str(), std::to_string(servidor.porta).c_str());
             if (!ctx)
                 return false;
-            modbus_set_slave(ctx, servidor.unidade);
+            // A unit id the library refuses would send the reads to one unit and the writes to
+            // another: no link at all.
+            if (modbus_set_slave(ctx, servidor.unidade) != 0) {
+                modbus_free(ctx);
+                ctx = nullptr;
+                return false;
+            }
             const auto s = static_cast<uint32_t>(servidor.timeoutMs / 1000);
             const auto us = static_cast<uint32_t>(servidor.timeoutMs % 1000) * 1000;
             modbus_set_response_timeout(ctx, s, us);
@@ -80,34 +93,57 @@ struct Conexao {
         ligada = false;
     }
 
-    // Reads one item in a single exchange on the link's socket: one send, then one poll and one
-    // receive in the usual case. libmodbus takes an answer in three steps, a select and a
-    // receive each, and a waiting station reads its data-ready item fifty times a second:
-    // those system calls were most of the cost of a station doing nothing. Writes, rare,
-    // stay with libmodbus.
-    bool leItem(const EnderecoItem& e, long& lido) {
-        using Area = EnderecoItem::Area;
-        const uint8_t funcao = e.area == Area::Bobina            ? 1
-                               : e.area == Area::EntradaDiscreta ? 2
-                               : e.area == Area::Holding         ? 3
-                                                                 : 4;
-        const int fd = modbus_get_socket(ctx);
-        const uint16_t id = ++transacao;
-        const auto alto = [](int v) {
-            return static_cast<uint8_t>((v >> 8) & 0xFF);
-        };
-        const auto baixo = [](int v) {
-            return static_cast<uint8_t>(v & 0xFF);
-        };
-        const uint8_t pedido[12] = {
-            alto(id),         baixo(id),         0, 0, 0, 6, baixo(servidor.unidade), funcao,
-            alto(e.endereco), baixo(e.endereco), 0, 1};
-        if (fd < 0 || send(fd, pedido, sizeof pedido, MSG_NOSIGNAL) != sizeof pedido)
-            return false;
+    enum class Resultado { Lido, Excecao, Falha };
 
-        // The answer: transaction, protocol 0, length, unit, then the function and its data.
-        // An exception answer has the function's top bit set and is 9 bytes long.
-        uint8_t resposta[16];
+    // One read request: `quantidade` items of one area from `inicio` on.
+    struct Bloco {
+        EnderecoItem inicio;
+        int quantidade = 1;
+        long* lidos = nullptr;
+        uint16_t id = 0;
+    };
+
+    static uint8_t funcao(EnderecoItem::Area area) {
+        using Area = EnderecoItem::Area;
+        return area == Area::Bobina            ? 1
+               : area == Area::EntradaDiscreta ? 2
+               : area == Area::Holding         ? 3
+                                               : 4;
+    }
+    static uint8_t alto(int v) { return static_cast<uint8_t>((v >> 8) & 0xFF); }
+    static uint8_t baixo(int v) { return static_cast<uint8_t>(v & 0xFF); }
+
+    // Reads go straight over the link's socket: one send, then one poll and one receive in
+    // the usual case. libmodbus takes an answer in three steps, a select and a receive each,
+    // and a waiting station reads its data-ready item fifty times a second: those system
+    // calls were most of the cost of a station doing nothing. Writes, rare, stay with
+    // libmodbus.
+    bool envia(Bloco& b) {
+        const int fd = modbus_get_socket(ctx);
+        b.id = ++transacao;
+        const uint8_t pedido[12] = {alto(b.id),
+                                    baixo(b.id),
+                                    0,
+                                    0,
+                                    0,
+                                    6,
+                                    baixo(servidor.unidade),
+                                    funcao(b.inicio.area),
+                                    alto(b.inicio.endereco),
+                                    baixo(b.inicio.endereco),
+                                    alto(b.quantidade),
+                                    baixo(b.quantidade)};
+        return fd >= 0 && send(fd, pedido, sizeof pedido, MSG_NOSIGNAL) == sizeof pedido;
+    }
+
+    // The answer to `b`: transaction, protocol 0, length, unit, then the function and its
+    // data. An exception answer has the function's top bit set and is 9 bytes long; it is kept
+    // in `excecao`, and the link stays good.
+    Resultado recebe(const Bloco& b) {
+        const int fd = modbus_get_socket(ctx);
+        const uint8_t f = funcao(b.inicio.area);
+        const bool registro = f >= 3;
+        uint8_t resposta[9 + 2 * kMaxRegistros];
         std::size_t recebidos = 0;
         std::size_t esperados = 9;
         const auto prazo =
@@ -118,32 +154,73 @@ struct Conexao {
                                    .count();
             pollfd p{fd, POLLIN, 0};
             if (resta <= 0)
-                return false;
+                return Resultado::Falha;
             const int pronto = poll(&p, 1, static_cast<int>(resta));
             if (pronto < 0 && errno == EINTR)
                 continue; // a signal is no fault of the link
             if (pronto <= 0)
-                return false;
-            const ssize_t n = recv(fd, resposta + recebidos, sizeof resposta - recebidos, 0);
+                return Resultado::Falha;
+            // Never past this answer: the next one on the socket belongs to the next request.
+            const ssize_t n = recv(fd, resposta + recebidos, esperados - recebidos, 0);
+            // Acknowledged at once: a PLC that holds its next answer until the last one is
+            // acknowledged (Nagle) would otherwise wait for the delayed acknowledgement.
+            const int sim = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &sim, sizeof sim);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (n <= 0)
-                return false;
+                return Resultado::Falha;
             recebidos += static_cast<std::size_t>(n);
-            if (recebidos >= 6) {
+            if (recebidos >= 6 && esperados == 9) {
                 esperados = 6 + ((std::size_t{resposta[4]} << 8) | resposta[5]);
-                if (esperados > sizeof resposta)
-                    return false;
+                if (esperados > sizeof resposta || esperados < 9)
+                    return Resultado::Falha;
             }
         }
-        const bool registro = funcao >= 3;
-        if (recebidos != esperados || resposta[0] != alto(id) || resposta[1] != baixo(id) ||
-            resposta[2] != 0 || resposta[3] != 0 || resposta[6] != baixo(servidor.unidade) ||
-            resposta[7] != funcao || resposta[8] != (registro ? 2 : 1) ||
-            esperados != (registro ? 11u : 10u))
-            return false;
-        lido = registro ? (long{resposta[9]} << 8) | resposta[10] : (resposta[9] & 1);
-        return true;
+        if (resposta[0] != alto(b.id) || resposta[1] != baixo(b.id) || resposta[2] != 0 ||
+            resposta[3] != 0 || resposta[6] != baixo(servidor.unidade))
+            return Resultado::Falha;
+        if (resposta[7] == (f | 0x80) && esperados == 9) {
+            excecao = resposta[8];
+            return Resultado::Excecao;
+        }
+        const std::size_t bytes = registro ? 2u * static_cast<std::size_t>(b.quantidade)
+                                           : (static_cast<std::size_t>(b.quantidade) + 7) / 8;
+        if (resposta[7] != f || resposta[8] != bytes || esperados != 9 + bytes)
+            return Resultado::Falha;
+        for (int k = 0; k < b.quantidade; ++k)
+            b.lidos[k] = registro ? (long{resposta[9 + 2 * k]} << 8) | resposta[10 + 2 * k]
+                                  : (resposta[9 + k / 8] >> (k % 8)) & 1;
+        return Resultado::Lido;
+    }
+
+    // The requests go out together and their answers are taken in order: a PLC that serves
+    // its link once per scan answers them all in one scan, one after the other. A request
+    // that fails without an exception answer drops the link.
+    bool le(std::vector<Bloco>& blocos) {
+        excecao = 0;
+        for (Bloco& b : blocos) {
+            if (!envia(b)) {
+                perde();
+                return false;
+            }
+        }
+        int recusa = 0;
+        for (const Bloco& b : blocos) {
+            switch (recebe(b)) {
+            case Resultado::Lido:
+                break;
+            case Resultado::Excecao:
+                recusa = recusa != 0 ? recusa : excecao;
+                break;
+            case Resultado::Falha:
+                perde();
+                excecao = 0;
+                return false;
+            }
+        }
+        excecao = recusa;
+        return recusa == 0;
     }
 
     const Item* item(int32_t grupo, int32_t handle) const {
@@ -185,6 +262,17 @@ bool inteiro(const char* texto, long& valor) {
     while (*fim == ' ')
         ++fim;
     return *fim == '\0';
+}
+
+void preencheLido(long lido, WTVariant* valor, uint64_t* carimbo, int32_t* qualidade) {
+    if (valor) {
+        valor->tipo = WT_TEXTO;
+        std::snprintf(valor->texto, sizeof valor->texto, "%ld", lido);
+    }
+    if (carimbo)
+        *carimbo = agoraFileTime();
+    if (qualidade)
+        *qualidade = WT_QUALIDADE_BOA;
 }
 
 } // namespace
@@ -238,23 +326,67 @@ int32_t ReadOPCItem(int32_t handle, int32_t grupo, int32_t item, WTVariant* valo
     if (!c)
         return 0;
     std::lock_guard lock(c->mutex);
+    c->excecao = 0;
     const Item* i = c->item(grupo, item);
     if (!i || !c->liga())
         return 0;
     long lido = 0;
-    if (!c->leItem(i->endereco, lido)) {
-        c->perde();
+    std::vector<Conexao::Bloco> bloco{{i->endereco, 1, &lido, 0}};
+    if (!c->le(bloco))
         return 0;
-    }
-    if (valor) {
-        valor->tipo = WT_TEXTO;
-        std::snprintf(valor->texto, sizeof valor->texto, "%ld", lido);
-    }
-    if (carimbo)
-        *carimbo = agoraFileTime();
-    if (qualidade)
-        *qualidade = WT_QUALIDADE_BOA;
+    preencheLido(lido, valor, carimbo, qualidade);
     return kVerdadeiro;
+}
+
+int32_t ReadOPCItems(int32_t handle, int32_t grupo, int32_t n, const int32_t* itens,
+                     WTVariant* valores, int32_t* qualidades) {
+    if (n < 0 || (n > 0 && (!itens || !valores || !qualidades)))
+        return 0;
+    for (int32_t k = 0; k < n; ++k)
+        qualidades[k] = WT_QUALIDADE_RUIM;
+    const auto c = conexao(handle);
+    if (!c)
+        return 0;
+    std::lock_guard lock(c->mutex);
+    c->excecao = 0;
+    std::vector<const Item*> lista;
+    for (int32_t k = 0; k < n; ++k) {
+        const Item* i = c->item(grupo, itens[k]);
+        if (!i)
+            return 0;
+        lista.push_back(i);
+    }
+    if (n > 0 && !c->liga())
+        return 0;
+    // Runs of one area at consecutive addresses, each in one request; the requests in the
+    // order of the items.
+    std::vector<long> lidos(static_cast<std::size_t>(n));
+    std::vector<Conexao::Bloco> blocos;
+    for (int32_t k = 0; k < n;) {
+        const EnderecoItem& inicio = lista[static_cast<std::size_t>(k)]->endereco;
+        const int maximo = inicio.bit() ? Conexao::kMaxBits : Conexao::kMaxRegistros;
+        int32_t fim = k + 1;
+        while (fim < n && fim - k < maximo &&
+               lista[static_cast<std::size_t>(fim)]->endereco.area == inicio.area &&
+               lista[static_cast<std::size_t>(fim)]->endereco.endereco ==
+                   inicio.endereco + (fim - k))
+            ++fim;
+        blocos.push_back({inicio, fim - k, &lidos[static_cast<std::size_t>(k)], 0});
+        k = fim;
+    }
+    if (!c->le(blocos))
+        return 0;
+    for (int32_t k = 0; k < n; ++k)
+        preencheLido(lidos[static_cast<std::size_t>(k)], &valores[k], nullptr, &qualidades[k]);
+    return kVerdadeiro;
+}
+
+int32_t LastOPCException(int32_t handle) {
+    const auto c = conexao(handle);
+    if (!c)
+        return 0;
+    std::lock_guard lock(c->mutex);
+    return c->excecao;
 }
 
 int32_t ConvertFileTimeToVBDate(const uint64_t* carimbo, double* data) {
@@ -281,6 +413,7 @@ int32_t WriteOPCItem(int32_t handle, int32_t grupo, int32_t item, const WTVarian
     if (!c)
         return 0;
     std::lock_guard lock(c->mutex);
+    c->excecao = 0;
     const Item* i = c->item(grupo, item);
     if (!i || i->endereco.somenteLeitura() || !c->liga())
         return 0;
@@ -289,7 +422,12 @@ int32_t WriteOPCItem(int32_t handle, int32_t grupo, int32_t item, const WTVarian
                        : modbus_write_register(c->ctx, i->endereco.endereco,
                                                static_cast<uint16_t>(numero & 0xFFFF));
     if (rc != 1) {
-        c->perde();
+        // An exception answer is the PLC's no to this item; anything else loses the link.
+        const int e = errno - MODBUS_ENOBASE;
+        if (e >= 1 && e <= 255)
+            c->excecao = e;
+        else
+            c->perde();
         return 0;
     }
     return kVerdadeiro;

@@ -48,6 +48,18 @@ WTCLIENT_API int32_t AddOPCItem(int32_t conexao, int32_t grupo, const char* item
  * value is left as it was, the quality is bad and the result 0. */
 WTCLIENT_API int32_t ReadOPCItem(int32_t conexao, int32_t grupo, int32_t item, WTVariant* valor,
                                  uint64_t* carimbo, int32_t* qualidade);
+/* Reads n items as ReadOPCItem does, one value and one quality each, in as few requests as
+ * their addresses allow: items of one area at consecutive addresses go in one request (at most
+ * 125 registers or 2000 bits), so that their values are of one moment of the PLC. The
+ * requests are sent together, in the order of the items, and the PLC answers them in that
+ * order. -1 when every item was read, 0 otherwise (the values then unchanged, the qualities
+ * bad). */
+WTCLIENT_API int32_t ReadOPCItems(int32_t conexao, int32_t grupo, int32_t n, const int32_t* itens,
+                                  WTVariant* valores, int32_t* qualidades);
+/* The Modbus exception code (1 to 255) with which the PLC refused the connection's last read
+ * or write; 0 when that call went through or failed otherwise (no answer, link lost). An
+ * exception answer leaves the link open. */
+WTCLIENT_API int32_t LastOPCException(int32_t conexao);
 /* A time stamp as a date of days since 30/12/1899, local time. */
 WTCLIENT_API int32_t ConvertFileTimeToVBDate(const uint64_t* carimbo, double* data);
 /* Writes the integer value of the text; -1 when written, 0 otherwise. */
