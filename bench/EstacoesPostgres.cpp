@@ -1,11 +1,15 @@
 // Three station processes (zenta-host) on one PostgreSQL server, each on its own Torfresma line
-// with its own pre-labels, all producing for one shared order item. Each conveyor sends its
-// boxes, some of them twice; in the middle the label printer goes away for a few seconds and
-// the database server restarts. Afterwards the database must hold: no pre-label with two stock
-// entries or two registration records, no registration record without its stock entry and no
-// stock entry without its record, every separation lot weighing the sum of its boxes, and the
-// shared item closed exactly at its quantity. Prints boxes per second per station and in total,
-// and each invariant that does not hold.
+// with its own pre-labels, packing one product for two orders sold to one destination with
+// separation lots: two stations share an item of the company's default order, the third
+// produces the order programmed for its line, and the boxes of both orders meet in the
+// product's lots. Each conveyor sends its boxes, some of them twice; in the middle the label
+// printer goes away for a few seconds and the database server restarts. Afterwards the database
+// must hold: no pre-label with two stock entries or two registration records, no registration
+// record without its stock entry and no stock entry without its record, every separation lot
+// weighing the sum of its boxes, no sequence twice in a lot, no lot over its limit unless one
+// box alone is, and the shared item closed exactly at its quantity. Prints boxes per second per
+// station and in total, the boxes and lots of each order, and each invariant that does not
+// hold.
 //
 //   bench_estacoes_postgres [boxes per station]     (needs the PostgreSQL server programs)
 
@@ -34,6 +38,10 @@ namespace {
 constexpr size_t kEstacoes = 3;
 const int kLinhas[kEstacoes] = {1, 11, 12};
 constexpr int kItem = 14; // the default order's Pernil item of process 1
+// The second order of the Pernil, programmed for the third station's line on the production
+// day, ahead of the default order; its item is never closed by the run.
+constexpr int kOrdemLinha = 3;
+constexpr int kItemLinha = 300;
 
 QString bin(const char* programa) {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(programa);
@@ -107,8 +115,10 @@ bool esperaPronta(QProcess& p, const QString& arquivo) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int caixas = argc > 1 ? std::max(50, std::atoi(argv[1])) : 2000;
-    const int quantidadeItem =
-        static_cast<int>(kEstacoes) * caixas * 5 / 6; // closes before the boxes run out
+    // The stations but the last share the item; it closes before their boxes run out (a lot's
+    // samples are not registered, nor are the boxes answered 500 while the server is away that
+    // the conveyor gives up on).
+    const int quantidadeItem = static_cast<int>(kEstacoes - 1) * caixas * 3 / 4;
 
     zenta::test::ServidorPostgres servidor;
     const QString erro = servidor.inicia();
@@ -129,9 +139,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Lines 4 and 5 beside the demo's Torfresma line 1, all packing with process 1, whose item
-    // of the company's default order they share; the item counts boxes and its boxes go into
-    // the export destination's lots.
+    // Lines 11 and 12 beside the demo's Torfresma line 1, all packing the Pernil with process 1:
+    // lines 1 and 11 on the company's default order, whose item they share (it counts boxes),
+    // line 12 on an order of its own; both orders' boxes go into the export destination's lots.
     quint16 portas[kEstacoes];
     const quint16 portaImpressora = portaLivre();
     {
@@ -193,6 +203,29 @@ int main(int argc, char** argv) {
         ok = ok && b.executa(QStringLiteral("UPDATE zenta_pcp.parametro_balanca SET "
                                             "porta_impressora_1 = 'socket://127.0.0.1:%1'")
                                  .arg(portaImpressora));
+        ok = ok &&
+             b.executa(
+                 QStringLiteral("INSERT INTO zenta_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, "
+                                "descricao, id_linha_producao, data_programacao, situacao, "
+                                "prioridade, operacao, utiliza_controle_producao) SELECT %1, 1, "
+                                "'Pernil da linha', %2, data_programacao, 'A', 1, 'P', 0 FROM "
+                                "zenta_pcp.tabela_pcp WHERE id_tabela_pcp = 2")
+                     .arg(kOrdemLinha)
+                     .arg(kLinhas[kEstacoes - 1])) &&
+             b.executa(QStringLiteral(
+                           "INSERT INTO zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, "
+                           "id_tabela_pcp, sequencial_produto, situacao, prioridade_producao, "
+                           "id_processo, id_ordem_venda, %1, tolerancia, tipo_unidade_medida, "
+                           "qtd_minima_pecas, qtd_maxima_pecas, fator_rastreabilidade_desossa) "
+                           "SELECT %2, %3, sequencial_produto, 'A', prioridade_producao, "
+                           "id_processo, 2, %4, 0, 'U', qtd_minima_pecas, qtd_maxima_pecas, "
+                           "fator_rastreabilidade_desossa FROM zenta_pcp.item_tabela_pcp WHERE "
+                           "id_item_tabela_pcp = %5")
+                           .arg(coluna)
+                           .arg(kItemLinha)
+                           .arg(kOrdemLinha)
+                           .arg(2 * caixas)
+                           .arg(kItem));
         if (!ok)
             return 1;
     }
@@ -339,6 +372,25 @@ int main(int argc, char** argv) {
                         "pa.mensagem_erro = 'Gerado Lote Entrada' AND NOT EXISTS (SELECT 1 FROM "
                         "zenta_pcp.lote_entrada le WHERE le.id_lote_entrada = pa.id_lote_entrada)"),
          0},
+        {"separation lots with a sequence twice",
+         QStringLiteral("SELECT count(*) FROM (SELECT id_lote_separacao, sequencia_etiqueta FROM "
+                        "zenta_pcp.pre_etiqueta WHERE id_lote_separacao IS NOT NULL GROUP BY "
+                        "id_lote_separacao, sequencia_etiqueta HAVING count(*) > 1) x"),
+         0},
+        {"separation lots over their limit with more than one box",
+         QStringLiteral("SELECT count(*) FROM zenta_pcp.lote_separacao ls WHERE "
+                        "ls.peso_produzido > ls.peso_limite_lote AND (SELECT count(*) FROM "
+                        "zenta_pcp.pre_etiqueta pe WHERE pe.id_lote_separacao = "
+                        "ls.id_lote_separacao) > 1"),
+         0},
+        {"boxes of the line's order registered on another order",
+         QStringLiteral("SELECT count(*) FROM zenta_pcp.lote_entrada le JOIN "
+                        "zenta_pcp.producao_automatica pa ON pa.id_lote_entrada = "
+                        "le.id_lote_entrada WHERE pa.id_linha_producao = %1 AND "
+                        "le.id_tabela_pcp <> %2")
+             .arg(kLinhas[kEstacoes - 1])
+             .arg(kOrdemLinha),
+         0},
         {"separation lots whose weight is not the sum of their boxes",
          QStringLiteral(
              "SELECT count(*) FROM zenta_pcp.lote_separacao ls WHERE "
@@ -372,6 +424,26 @@ int main(int argc, char** argv) {
         "SELECT count(DISTINCT id_lote_entrada) FROM zenta_pcp.producao_automatica WHERE "
         "id_pre_etiqueta >= 2000000000"));
 
+    // What the two orders made and where their boxes went.
+    QStringList ordens;
+    for (const int ordem : {1, kOrdemLinha})
+        ordens << QStringLiteral("order %1: %2 boxes registered, %3 in lots")
+                      .arg(ordem)
+                      .arg(b.numero(QStringLiteral("SELECT count(*) FROM zenta_pcp.lote_entrada "
+                                                   "WHERE producao = 1 AND id_tabela_pcp = %1")
+                                        .arg(ordem)))
+                      .arg(b.numero(QStringLiteral("SELECT count(*) FROM zenta_pcp.pre_etiqueta "
+                                                   "WHERE id_lote_separacao IS NOT NULL AND "
+                                                   "id_tabela_pcp = %1")
+                                        .arg(ordem)));
+    const qint64 lotes =
+        b.numero(QStringLiteral("SELECT count(DISTINCT id_lote_separacao) FROM "
+                                "zenta_pcp.pre_etiqueta WHERE id_pre_etiqueta >= 2000000000"));
+    const qint64 lotesMistos = b.numero(
+        QStringLiteral("SELECT count(*) FROM (SELECT id_lote_separacao FROM zenta_pcp.pre_etiqueta "
+                       "WHERE id_pre_etiqueta >= 2000000000 AND id_lote_separacao IS NOT NULL "
+                       "GROUP BY id_lote_separacao HAVING count(DISTINCT id_tabela_pcp) > 1) x"));
+
     int somaEnviadas = 0;
     QStringList porEstacao;
     for (size_t e = 0; e < kEstacoes; ++e) {
@@ -387,6 +459,9 @@ int main(int argc, char** argv) {
                 somaEnviadas * 1000.0 / double(fim), double(fim) / 1000,
                 static_cast<long long>(registros), static_cast<long long>(entradas),
                 falhas.isEmpty() ? "all hold" : qPrintable(falhas.join(QLatin1String("; "))));
+    std::printf("%s; %lld separation lots, %lld of them with boxes of both orders\n",
+                qPrintable(ordens.join(QLatin1String("; "))), static_cast<long long>(lotes),
+                static_cast<long long>(lotesMistos));
     std::printf("files kept in %s\n", qPrintable(dir.path()));
     dir.setAutoRemove(false);
     return falhas.isEmpty() ? 0 : 2;

@@ -261,6 +261,7 @@ void TThreadLeitura::BuscaOrdemProducao(const QString& codigoProduto) {
     padrao.bind(QStringLiteral("codigo_produto"),
                 semCodigo ? 0.0 : caixa::numeroDaCaixa(codigoProduto, "produto"));
     padrao.bind(QStringLiteral("data"), vDataProducaoBusca);
+    padrao.bind(QStringLiteral("dia_seguinte"), vDataProducaoBusca.addDays(1));
     padrao.bind(QStringLiteral("id_linha_producao"), vLinhaProducao);
     padrao.bind(QStringLiteral("id_processo"), idProcesso);
     padrao.open();

@@ -46,7 +46,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                        " join zenta_pcp.item_tabela_pcp i on i.id_tabela_pcp = t.id_tabela_pcp"
                        " join zenta_ven.produto p on p.sequencial_produto = i.sequencial_produto");
 
-    // The company's default order, then the orders of the line programmed for the date.
+    // The company's default order, then the orders of the line programmed for the date (a
+    // range of the programming date, read through its index whatever the line's history).
     c.insert(QStringLiteral("Q_OrdemProducaoDefault"),
              QStringLiteral("select /*PRG #8214*/ ") + colunasPadrao + itemDoProduto +
                  QStringLiteral(" join zenta_pcp.parametros pa on pa.id_tabela_pcp = "
@@ -58,7 +59,8 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
                  QLatin1String(kFiltroProcesso) + controleProducao(false, "'S'") +
                  QStringLiteral(" union all select ") + colunasPadrao + itemDoProduto +
                  QStringLiteral(" where t.id_linha_producao = :id_linha_producao"
-                                " and trunc(t.data_programacao) = :data"
+                                " and t.data_programacao >= :data"
+                                " and t.data_programacao < :dia_seguinte"
                                 " and (:codigo_produto = 0 or p.codigo_produto = :codigo_produto)"
                                 " and t.situacao = 'A' and i.situacao = 'A'") +
                  QLatin1String(kFiltroProcesso) + controleProducao(true, "'A', 'S'") +
@@ -283,18 +285,26 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " and ls.data_lote = :DATA_PRODUCAO"));
 
     // Orders of the line and day with an item of the product for the destination, whose last
-    // lot box has not been weighed, and the weight each still lacks.
+    // lot box has not been weighed, and the weight each still lacks. Every part is read through
+    // an index, the day as a range of the programming date and the weights per order, so that
+    // a box costs the same on a line with years of orders and lot boxes behind it.
     c.insert(
         QStringLiteral("Q_BuscaOPAtiva"),
         QStringLiteral(
-            "select /*PRG #8214*/ t.id_tabela_pcp, t.id_tabela_pcp op, t.descricao, "
+            "select /*PRG #8214*/ x.id_tabela_pcp, x.op, x.descricao, x.prioridade, "
+            "x.data_fechamento, x.usuario_fechamento, x.data_encerramento, x.situacao_op, "
+            "x.quantidade_produzir, x.programado_op, x.qtde_maxima_kg_lote, x.peso_liquido, "
+            "x.qtde_maxima_kg_lote - x.peso_liquido restante"
+            " from (select t.id_tabela_pcp, t.id_tabela_pcp op, t.descricao, "
             "t.prioridade, h.data_fechamento, h.usuario_fechamento, h.data_encerramento, "
             "ZENTA_PCP.PKG_HISTORICO_HORAS_TABELA_PCP.situacao_tabela_pcp(t.id_tabela_pcp) "
             "situacao_op, case when i.tipo_unidade_medida = 'P' then i.quantidade_produzir "
             "else i.quantidade_produzir * p.peso_liquido end quantidade_produzir, "
-            "da.programado_op, "
-            "da.qtde_maxima_kg_lote, nvl(pl.peso_liquido, 0) peso_liquido, "
-            "da.qtde_maxima_kg_lote - nvl(pl.peso_liquido, 0) restante"
+            "da.programado_op, da.qtde_maxima_kg_lote, "
+            "nvl((select sum(pe.peso_liquido) from zenta_pcp.pre_etiqueta pe"
+            " where pe.id_tabela_pcp = t.id_tabela_pcp"
+            " and pe.sequencial_produto = :sequencial_produto"
+            " and pe.id_lote_separacao is not null), 0) peso_liquido"
             " from zenta_pcp.tabela_pcp t"
             " join zenta_pcp.item_tabela_pcp i on i.id_tabela_pcp = t.id_tabela_pcp"
             " and i.sequencial_produto = :sequencial_produto"
@@ -305,17 +315,13 @@ void insereConsultasCaixa(QHash<QString, QString>& c) {
             " on h.id_historico_horas_tabela_pcp = (select max(h2.id_historico_horas_tabela_pcp)"
             " from zenta_pcp.historico_horas_tabela_pcp h2"
             " where h2.id_tabela_pcp = t.id_tabela_pcp)"
-            " left join (select pe.id_tabela_pcp, sum(pe.peso_liquido) peso_liquido"
-            " from zenta_pcp.pre_etiqueta pe where pe.sequencial_produto = :sequencial_produto"
-            " and pe.id_lote_separacao is not null group by pe.id_tabela_pcp) pl"
-            " on pl.id_tabela_pcp = t.id_tabela_pcp"
             " where t.id_linha_producao = :id_linha_producao"
             " and da.id_destino_abate = :id_destino_abate"
-            " and trunc(t.data_programacao) = :data_producao"
+            " and t.data_programacao >= :data_producao and t.data_programacao < :dia_seguinte"
             " and not exists (select 1 from zenta_pcp.pre_etiqueta u"
             " where u.id_tabela_pcp = t.id_tabela_pcp"
-            " and u.sequencial_produto = :sequencial_produto and u.ultima_etiqueta_lote = 1)"
-            " order by t.prioridade nulls last, t.id_tabela_pcp"));
+            " and u.sequencial_produto = :sequencial_produto and u.ultima_etiqueta_lote = 1)) x"
+            " order by x.prioridade nulls last, x.id_tabela_pcp"));
 
     c.insert(
         QStringLiteral("Q_InsereLoteSeparacao"),

@@ -188,6 +188,7 @@ void TThreadLeitura::colocaNoLote(double sequencial) {
         ativas.bind(QStringLiteral("id_linha_producao"), vLinhaProducao);
         ativas.bind(QStringLiteral("id_destino_abate"), numero(destinoOP, "ID_DESTINO_ABATE"));
         ativas.bind(QStringLiteral("data_producao"), data);
+        ativas.bind(QStringLiteral("dia_seguinte"), data.addDays(1));
         ativas.open();
         QList<Registro> ordens;
         for (; !ativas.eof(); ativas.next())
