@@ -1,7 +1,6 @@
 #include "DiarioPendentes.h"
 
 #include "db/ConnectionSettings.h"
-#include "db/DbError.h"
 #include "db/Relogio.h"
 
 #include <QDateTime>
@@ -17,17 +16,21 @@ namespace zenta {
 namespace {
 
 // A statement of the journal that must succeed.
+[[noreturn]] void falha(const QSqlQuery& q) {
+    throw FalhaDiario(QStringLiteral("Arquivo de registros pendentes: %1")
+                          .arg(q.lastError().text())
+                          .toStdString());
+}
+
 void executa(QSqlQuery& q) {
     if (!q.exec())
-        throw db::DbError(
-            QStringLiteral("Arquivo de registros pendentes: %1").arg(q.lastError().text()));
+        falha(q);
 }
 
 QSqlQuery prepara(const QString& conexao, const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(conexao, false));
     if (!q.prepare(sql))
-        throw db::DbError(
-            QStringLiteral("Arquivo de registros pendentes: %1").arg(q.lastError().text()));
+        falha(q);
     return q;
 }
 
@@ -49,7 +52,28 @@ QString DiarioPendentes::arquivoPadrao() {
     return configuracao.dir().filePath(QStringLiteral("producao-automatica-pendentes.db"));
 }
 
-bool DiarioPendentes::abre(const QString& arquivo, const QString& banco, QString* erro) {
+QString DiarioPendentes::chaveDoBanco(const QSqlDatabase& banco) {
+    QSqlQuery q(banco);
+    if (!q.exec(QStringLiteral("SELECT identidade FROM zenta_pcp.identidade_banco")) || !q.next())
+        return {};
+    const QString identidade = q.value(0).toString();
+    // A copy of a database (a test's from its template, a restored backup) keeps the name
+    // drawn for the original; its own name or file tells them apart.
+    const QString onde = banco.driverName() == QLatin1String("QSQLITE")
+                             ? QFileInfo(banco.databaseName()).absoluteFilePath()
+                             : banco.databaseName();
+    return QStringLiteral("%1:%2/%3").arg(banco.driverName(), identidade, onde);
+}
+
+QString DiarioPendentes::chaveAntiga(const QSqlDatabase& banco) {
+    return QStringLiteral("%1://%2@%3:%4/%5")
+        .arg(banco.driverName(), banco.userName(), banco.hostName())
+        .arg(banco.port())
+        .arg(banco.databaseName());
+}
+
+bool DiarioPendentes::abre(const QString& arquivo, const QString& banco, QString* erro,
+                           const QStringList& antigas) {
     static std::atomic<int> sequencia{0};
     const QString nome = QStringLiteral("diario-pendentes-%1").arg(++sequencia);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
@@ -67,6 +91,15 @@ bool DiarioPendentes::abre(const QString& arquivo, const QString& banco, QString
                  "id_producao_automatica REAL NOT NULL DEFAULT 0, id_linha_producao INTEGER, "
                  "string_plc TEXT, mensagem_erro TEXT, id_tabela_pcp REAL, id_pre_etiqueta REAL, "
                  "id_lote_entrada REAL, data_producao TEXT, guardado_em TEXT)"));
+        for (const QString& antiga : antigas) {
+            if (!ok || antiga.isEmpty() || antiga == banco)
+                continue;
+            ok = q.prepare(QStringLiteral(
+                "UPDATE registro_pendente SET banco = :banco WHERE banco = :antiga"));
+            q.bindValue(QStringLiteral(":banco"), banco);
+            q.bindValue(QStringLiteral(":antiga"), antiga);
+            ok = ok && q.exec();
+        }
         if (!ok) {
             if (erro)
                 *erro = QStringLiteral("%1: %2").arg(
@@ -81,6 +114,12 @@ bool DiarioPendentes::abre(const QString& arquivo, const QString& banco, QString
     m_conexao = nome;
     m_banco = banco;
     return true;
+}
+
+void DiarioPendentes::defineEspera(int milissegundos) {
+    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
+    if (!q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milissegundos)))
+        falha(q);
 }
 
 QList<DiarioPendentes::Entrada> DiarioPendentes::entradas() {
@@ -147,8 +186,7 @@ bool DiarioPendentes::fixaId(qint64 seq, double& id) {
     // on its id, so that the database takes it once.
     QSqlQuery inicio(d);
     if (!inicio.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw db::DbError(
-            QStringLiteral("Arquivo de registros pendentes: %1").arg(inicio.lastError().text()));
+        falha(inicio);
     try {
         QSqlQuery le = prepara(m_conexao, QStringLiteral("SELECT id_producao_automatica FROM "
                                                          "registro_pendente WHERE seq = :seq"));
@@ -171,8 +209,7 @@ bool DiarioPendentes::fixaId(qint64 seq, double& id) {
         }
         QSqlQuery fim(d);
         if (!fim.exec(QStringLiteral("COMMIT")))
-            throw db::DbError(
-                QStringLiteral("Arquivo de registros pendentes: %1").arg(fim.lastError().text()));
+            falha(fim);
         return existe;
     } catch (...) {
         QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));

@@ -117,25 +117,38 @@ int RegistrosPendentes::grava(const QString& insercao, const Log& log) {
                 ++gravados;
             }
             if (p.seq != 0)
-                m_diario->remove(p.seq);
+                tiraDoDiario(p.seq, r, log);
         } catch (const db::ConnectionLost&) {
             throw;
+        } catch (const FalhaDiario& e) {
+            // Its id could not be kept on the disk: written now, a kill before the entry goes
+            // would write it twice. It waits in memory for the next try.
+            log(QCoreApplication::translate("RegistrosPendentes",
+                                            "Registro pendente mantido em memória (%1): %2")
+                    .arg(QString::fromUtf8(e.what()), descreve(r)));
+            return gravados;
         } catch (const std::exception& e) {
             log(QCoreApplication::translate("RegistrosPendentes",
                                             "Registro pendente recusado pelo banco: %1 - %2")
                     .arg(descreve(r),
                          QString::fromUtf8(e.what()).section(QLatin1Char('\n'), 0, 0)));
-            if (p.seq != 0) {
-                try {
-                    m_diario->remove(p.seq);
-                } catch (const std::exception&) {
-                    // Left in the file: the next start finds it refused again, or written.
-                }
-            }
+            if (p.seq != 0)
+                tiraDoDiario(p.seq, r, log);
         }
         m_registros.removeFirst();
     }
     return gravados;
+}
+
+void RegistrosPendentes::tiraDoDiario(qint64 seq, const RegistroProducao& r, const Log& log) {
+    try {
+        m_diario->remove(seq);
+    } catch (const FalhaDiario& e) {
+        // The entry keeps the id it was written with: the next start finds it in the table.
+        log(QCoreApplication::translate("RegistrosPendentes",
+                                        "Registro pendente gravado; fica no arquivo (%1): %2")
+                .arg(QString::fromUtf8(e.what()), descreve(r)));
+    }
 }
 
 void RegistrosPendentes::descarta(const Log& log) {

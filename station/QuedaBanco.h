@@ -59,7 +59,8 @@ public:
     // again (its first write went through before the connection dropped, or before a killed
     // station could forget it). Throws ConnectionLost when the server goes away again, keeping
     // what is left; a record the database refuses for another reason is logged and dropped.
-    // Returns how many it wrote.
+    // When the journal cannot keep a record's id it stops there, the rest waiting in memory
+    // for the next call. Returns how many it wrote.
     int grava(const QString& insercao, const Log& log);
     // The station stops with records still waiting: those in the journal stay there for the
     // next start, the others are logged as lost. Either way the list is emptied.
@@ -67,6 +68,8 @@ public:
     qsizetype tamanho() const { return m_registros.size(); }
 
 private:
+    void tiraDoDiario(qint64 seq, const RegistroProducao& registro, const Log& log);
+
     struct Pendente {
         RegistroProducao registro;
         qint64 seq = 0; // its entry in the journal (0: in memory only)

@@ -66,10 +66,10 @@ TThreadLeitura::TThreadLeitura(EstacaoProducao* estacao) : m_estacao(estacao) {
     // now: the thread's own may not open while the server is away.
     {
         const QSqlDatabase banco = db::ConnectionRegistry::database();
-        m_identidadeBanco = QStringLiteral("%1://%2@%3:%4/%5")
-                                .arg(banco.driverName(), banco.userName(), banco.hostName())
-                                .arg(banco.port())
-                                .arg(banco.databaseName());
+        m_chaveAntigaBanco = DiarioPendentes::chaveAntiga(banco);
+        m_identidadeBanco = DiarioPendentes::chaveDoBanco(banco);
+        if (m_identidadeBanco.isEmpty())
+            m_identidadeBanco = m_chaveAntigaBanco;
     }
     // On start, before the thread reads its first box.
     AvisaCaixasSemEtiqueta(*this, linhaDoRegistro());
@@ -179,6 +179,7 @@ void TThreadLeitura::run() {
                 vEsteira == QLatin1String("Asuan") || vEsteira == QLatin1String("Torfresma");
             while (!Terminated()) {
                 try {
+                    regravaPendentes();
                     LimparVariaveis();
                     FRetorno = GetValue();
                     if (!FRetorno.isEmpty()) {
@@ -232,8 +233,9 @@ void TThreadLeitura::run() {
         try {
             m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Pendente")), log);
         } catch (...) {
-            m_pendentes.descarta(log);
+            // What is left is said below.
         }
+        m_pendentes.descarta(log);
     }
     m_pendentes.fechaDiario();
     Monitoragem(QStringLiteral("Finally do execute \"LiberaQuerys\""));
@@ -250,7 +252,8 @@ void TThreadLeitura::abreDiarioPendentes() {
     };
     auto diario = std::make_unique<DiarioPendentes>();
     QString falha;
-    if (!diario->abre(DiarioPendentes::arquivoPadrao(), m_identidadeBanco, &falha)) {
+    if (!diario->abre(DiarioPendentes::arquivoPadrao(), m_identidadeBanco, &falha,
+                      {m_chaveAntigaBanco})) {
         log(tr("Registros pendentes só em memória; arquivo indisponível: %1").arg(falha));
         return;
     }
@@ -274,6 +277,20 @@ void TThreadLeitura::abreDiarioPendentes() {
     } catch (const db::ConnectionLost&) {
         log(tr("%n registro(s) pendente(s) aguardam o banco de dados.", nullptr,
                static_cast<int>(m_pendentes.tamanho())));
+    }
+}
+
+void TThreadLeitura::regravaPendentes() {
+    // Records the station's disk kept from the last replay: the server is there, so one more
+    // try now and then, between boxes.
+    if (m_pendentes.tamanho() == 0 || !m_proximaRegravacao.hasExpired())
+        return;
+    m_proximaRegravacao.setRemainingTime(m_esperaBanco.intervalo());
+    try {
+        m_pendentes.grava(consulta(QStringLiteral("Q_InsereProducao_Pendente")),
+                          [this](const QString& t) { Monitoragem(t); });
+    } catch (const db::ConnectionLost&) {
+        // Away again: the next box meets it and takes the outage route.
     }
 }
 

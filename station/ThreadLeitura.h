@@ -226,6 +226,7 @@ private:
     QString GetValueTorfresma();
     QString GetValueLeitorBalanca();
     void processaCaixa();
+    void regravaPendentes();
     // Opens the journal of records waiting for the database and writes those an earlier run
     // left there, saying how many.
     void abreDiarioPendentes();
@@ -319,7 +320,9 @@ private:
     std::unique_ptr<DispositivosLeitorBalanca> m_dispositivos;
     MensagemEsteira m_mensagemEsteira; // the conveyor message of the cycle
     RegistrosPendentes m_pendentes;
-    QString m_identidadeBanco; // the database the journal's records are kept for
+    QString m_identidadeBanco;             // the database the journal's records are kept for
+    QString m_chaveAntigaBanco;            // the same database as earlier versions keyed it
+    QDeadlineTimer m_proximaRegravacao{0}; // when records left in memory are tried again
     EsperaBanco m_esperaBanco;
     double m_idEmGravacao = 0; // id of the record being written, until it is written
     std::shared_ptr<LigacaoOPC> m_plc;

@@ -85,6 +85,14 @@
 <context>
     <name>RegistrosPendentes</name>
     <message>
+        <source>Registro pendente mantido em memória (%1): %2</source>
+        <translation>Pending record kept in memory (%1): %2</translation>
+    </message>
+    <message>
+        <source>Registro pendente gravado; fica no arquivo (%1): %2</source>
+        <translation>Pending record written; left in the file (%1): %2</translation>
+    </message>
+    <message>
         <source>Registro pendente só em memória (%1): %2</source>
         <translation>Pending record kept in memory only (%1): %2</translation>
     </message>

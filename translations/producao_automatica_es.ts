@@ -85,6 +85,14 @@
 <context>
     <name>RegistrosPendentes</name>
     <message>
+        <source>Registro pendente mantido em memória (%1): %2</source>
+        <translation>Registro pendiente mantenido en memoria (%1): %2</translation>
+    </message>
+    <message>
+        <source>Registro pendente gravado; fica no arquivo (%1): %2</source>
+        <translation>Registro pendiente grabado; queda en el archivo (%1): %2</translation>
+    </message>
+    <message>
         <source>Registro pendente só em memória (%1): %2</source>
         <translation>Registro pendiente solo en memoria (%1): %2</translation>
     </message>

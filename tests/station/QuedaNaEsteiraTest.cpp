@@ -1,9 +1,12 @@
 #include "EstacaoServidorProprio.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "station/ThreadLeitura.h"
+#include "station/caixa/RegistroCaixa.h"
 
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -74,6 +77,17 @@ protected:
                          {QStringLiteral("--port"), QString::number(porta),
                           QStringLiteral("--reply-timeout"), QString::number(esperaMs),
                           QStringLiteral("--file"), arquivo.fileName()});
+    }
+
+    // Becomes true when the station next says it lost the database.
+    std::shared_ptr<bool> naQueda() {
+        auto visto = std::make_shared<bool>(false);
+        QObject::connect(estacao.get(), &EstacaoProducao::progressoMudou, estacao.get(),
+                         [visto](const QString& texto) {
+                             if (texto.startsWith(QStringLiteral("Banco de dados inacessível")))
+                                 *visto = true;
+                         });
+        return visto;
     }
 
     const QString kTrava = QStringLiteral("trava-queda-esteira");
@@ -198,6 +212,78 @@ TEST_P(QuedaNaEsteira, ALockWaitThatTimesOutRefusesThatBoxAndTheLineGoesOn) {
         << travada.first().toStdString();
     EXPECT_TRUE(estacao->rodando());
     EXPECT_EQ(estacao->ThreadLeituraAtual(), thread);
+}
+
+// The numbering gives an empty number whatever went wrong: a server lost at that moment is an
+// outage (answered 500 and recorded once the server is back), not a fault of the numbering.
+TEST_P(QuedaNaEsteira, AServerLostDuringNumberingIsAnOutageNotANumberingFault) {
+    std::atomic<bool> perdida = false;
+    TThreadLeitura::passosDaCaixa().prepend([&](TThreadLeitura& t) {
+        if (t.FRetorno != QLatin1String("NUMERADA"))
+            return;
+        db::Transaction tx; // as the registration numbers its box
+        db::Query q;
+        q.add(QStringLiteral("select 1 from dual"));
+        q.open();
+        EXPECT_TRUE(servidor->para(QStringLiteral("immediate")));
+        try {
+            GeraNumeroCaixa(t);
+        } catch (const db::ConnectionLost&) {
+            perdida = true;
+            throw;
+        }
+    });
+    criaPlanta();
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+    const auto queda = naQueda();
+    ASSERT_TRUE(estacao->vRetornossServerAutomatizacao.set(QStringLiteral("NUMERADA")));
+    ASSERT_TRUE(espera([&] { return *queda; }, 20000));
+    ASSERT_TRUE(servidor->religa());
+    ASSERT_TRUE(
+        espera([&] { return !mensagensDe(registros(), QStringLiteral("NUMERADA")).isEmpty(); }));
+
+    EXPECT_TRUE(perdida);
+    const QStringList numerada = mensagensDe(registros(), QStringLiteral("NUMERADA"));
+    ASSERT_EQ(numerada.size(), 1);
+    // Recorded as an outage, as the shift figures count one.
+    const QString& mensagem = numerada.first();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("A conexão com o banco de dados caiu")) ||
+                mensagem.startsWith(QStringLiteral("Não foi possível conectar ao banco")))
+        << mensagem.toStdString();
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), thread);
+}
+
+// An Aplipack box met by an outage keeps its message in its record, whether the outage meets
+// its pre-label lookup or the record of a box refused for a field that is no number; the line
+// goes on after either.
+TEST_P(QuedaNaEsteira, AnAplipackBoxMetByAnOutageIsRecordedWithItsMessage) {
+    QTemporaryFile nenhuma;
+    quint16 porta = 0;
+    ASSERT_TRUE(nenhuma.open());
+    nenhuma.write("NO LEIDO\n");
+    nenhuma.flush();
+    auto sim = simuladorOuvindo(QStringLiteral("zenta-sim-aplipack"),
+                                {QStringLiteral("--file"), nenhuma.fileName()}, porta);
+    ASSERT_NE(porta, 0);
+    criaPlanta(0, porta);
+    iniciaNaLinha(QStringLiteral("Linha Aplipack"));
+    const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+    FilaEsteira& fila = estacao->vRetornossClientAutomatizacao;
+
+    for (const QString& mensagem : {QStringLiteral("AB0000000C000123003X1x.34"),
+                                    QStringLiteral("ABK000001C000123003X12.34")}) {
+        SCOPED_TRACE(mensagem.toStdString());
+        ASSERT_TRUE(servidor->para(QStringLiteral("immediate")));
+        const auto queda = naQueda();
+        ASSERT_TRUE(fila.set(mensagem));
+        ASSERT_TRUE(espera([&] { return *queda; }, 20000));
+        ASSERT_TRUE(servidor->religa());
+        ASSERT_TRUE(espera([&] { return !mensagensDe(registros(), mensagem).isEmpty(); }));
+        EXPECT_EQ(mensagensDe(registros(), mensagem).size(), 1);
+        EXPECT_EQ(estacao->ThreadLeituraAtual(), thread);
+        EXPECT_TRUE(estacao->rodando());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QuedaNaEsteira, ::testing::Values(db::Engine::PostgreSQL),

@@ -6,6 +6,8 @@
 #include "station/QuedaBanco.h"
 #include "station/turno/DadosTurno.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace zenta;
@@ -195,6 +197,107 @@ TEST_P(DiarioPendentesTest, ARecordKeptAt2350AndWrittenAt0010CountsAt2350) {
     EXPECT_EQ(noite.horas[1].recusadas, 1);
     EXPECT_EQ(noite.horas[2].recusadas, 0);
     EXPECT_EQ(noite.quedasBanco, 1);
+}
+
+// The journal keys its records by the name the database keeps for itself: the same server
+// reached by another host name is the same database, and records an earlier version kept
+// under the connection's settings are taken over.
+TEST_P(DiarioPendentesTest, OneDatabaseReachedByAnotherNameFindsItsRecords) {
+    const QString chave = DiarioPendentes::chaveDoBanco(database());
+    ASSERT_FALSE(chave.isEmpty());
+    if (engine() == db::Engine::PostgreSQL) {
+        QSqlDatabase outroNome =
+            QSqlDatabase::cloneDatabase(database(), QStringLiteral("diario-outro-nome"));
+        outroNome.setHostName(database().hostName() == QLatin1String("localhost")
+                                  ? QStringLiteral("127.0.0.1")
+                                  : QStringLiteral("localhost"));
+        ASSERT_TRUE(outroNome.open()) << outroNome.lastError().text().toStdString();
+        EXPECT_EQ(DiarioPendentes::chaveDoBanco(outroNome), chave);
+        EXPECT_NE(DiarioPendentes::chaveAntiga(outroNome),
+                  DiarioPendentes::chaveAntiga(database()));
+        outroNome.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("diario-outro-nome"));
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pendentes.db"));
+    const auto nada = [](const QString& t) {
+        ADD_FAILURE() << t.toStdString();
+    };
+    RegistroProducao r;
+    r.idLinha = 10;
+    r.stringPlc = QStringLiteral("CAIXA-ANTIGA");
+    r.mensagem = QStringLiteral("conexão perdida");
+    {
+        RegistrosPendentes versaoAnterior;
+        versaoAnterior.usaDiario(diario(arquivo, DiarioPendentes::chaveAntiga(database())));
+        versaoAnterior.adiciona(r, nada);
+    }
+    auto atual = std::make_unique<DiarioPendentes>();
+    QString erro;
+    ASSERT_TRUE(atual->abre(arquivo, chave, &erro, {DiarioPendentes::chaveAntiga(database())}))
+        << erro.toStdString();
+    RegistrosPendentes seguinte;
+    ASSERT_EQ(seguinte.usaDiario(std::move(atual)), 1);
+    EXPECT_EQ(seguinte.grava(insercaoPendente(), nada), 1);
+    EXPECT_EQ(gravadas(), QStringList{"CAIXA-ANTIGA"});
+}
+
+// A journal file another process holds: the replay cannot keep a record's id, so the record
+// waits in memory (and in the file) and is said to; one written before that but whose entry
+// cannot be removed stays written once. The next try, with the file free, writes the rest.
+TEST_P(DiarioPendentesTest, AJournalThatRefusesAWriteDuringReplayLosesNoRecord) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pendentes.db"));
+    QStringList log;
+    const auto anota = [&](const QString& t) {
+        log.append(t);
+    };
+    RegistroProducao emVoo; // its write may have gone through: it carries its id
+    emVoo.idLinha = 10;
+    emVoo.stringPlc = QStringLiteral("CAIXA-EM-VOO");
+    emVoo.mensagem = QStringLiteral("conexão perdida");
+    emVoo.id = 9001;
+    RegistroProducao semId = emVoo;
+    semId.id = 0;
+    semId.stringPlc = QStringLiteral("CAIXA-SEM-ID");
+    {
+        RegistrosPendentes morto;
+        morto.usaDiario(diario(arquivo, QStringLiteral("banco-1")));
+        morto.adiciona(emVoo, anota);
+        morto.adiciona(semId, anota);
+    }
+    auto d = diario(arquivo, QStringLiteral("banco-1"));
+    d->defineEspera(50);
+    RegistrosPendentes pendentes;
+    ASSERT_EQ(pendentes.usaDiario(std::move(d)), 2);
+
+    QSqlDatabase outro =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("diario-tomado"));
+    outro.setDatabaseName(arquivo);
+    ASSERT_TRUE(outro.open());
+    QSqlQuery(outro).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    EXPECT_EQ(pendentes.grava(insercaoPendente(), anota), 1);
+    EXPECT_EQ(pendentes.tamanho(), 1);
+    EXPECT_EQ(gravadas(), QStringList{"CAIXA-EM-VOO"});
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[0].contains(QLatin1String("fica no arquivo"))) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains(QStringLiteral("mantido em memória"))) << log[1].toStdString();
+
+    QSqlQuery(outro).exec(QStringLiteral("COMMIT"));
+    outro.close();
+    outro = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("diario-tomado"));
+    EXPECT_EQ(pendentes.grava(insercaoPendente(), anota), 1);
+    EXPECT_EQ(pendentes.tamanho(), 0);
+    const QStringList ambas{"CAIXA-SEM-ID", "CAIXA-EM-VOO"}; // in the order of their ids
+    EXPECT_EQ(gravadas(), ambas);
+
+    // The entry left behind holds its id: a next start finds it written.
+    RegistrosPendentes seguinte;
+    ASSERT_EQ(seguinte.usaDiario(diario(arquivo, QStringLiteral("banco-1"))), 1);
+    EXPECT_EQ(seguinte.grava(insercaoPendente(), anota), 0);
+    EXPECT_EQ(gravadas(), ambas);
 }
 
 ZENTA_ON_BOTH_ENGINES(DiarioPendentesTest);
