@@ -8,13 +8,24 @@
 namespace zenta {
 
 namespace {
-QMutex g_mutex;
-UnhandledErrorHandler g_handler;
+
+// Built on first use: the plug-in may install a handler before this file's globals would be
+// constructed, and a global built after that would clear it.
+QMutex& mutexDoTratador() {
+    static QMutex mutex;
+    return mutex;
+}
+
+UnhandledErrorHandler& tratador() {
+    static UnhandledErrorHandler handler;
+    return handler;
+}
+
 } // namespace
 
 void setUnhandledErrorHandler(UnhandledErrorHandler handler) {
-    QMutexLocker lock(&g_mutex);
-    g_handler = std::move(handler);
+    QMutexLocker lock(&mutexDoTratador());
+    tratador() = std::move(handler);
 }
 
 QString exceptionMessage(std::exception_ptr error) {
@@ -33,8 +44,8 @@ void reportUnhandledError(std::exception_ptr error) {
     const QString message = exceptionMessage(error);
     UnhandledErrorHandler handler;
     {
-        QMutexLocker lock(&g_mutex);
-        handler = g_handler;
+        QMutexLocker lock(&mutexDoTratador());
+        handler = tratador();
     }
     if (!handler) {
         qWarning().noquote() << message;

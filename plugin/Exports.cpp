@@ -21,9 +21,10 @@ QPointer<QDialog> F_ProducaoAutomatizada;
 
 namespace {
 
-// Library initialisation: needs the host's QApplication, which exists before the host loads
-// the library; every export also makes sure it ran (a library loaded before the application
-// existed, or one whose singletons LibExit released).
+// Library initialisation, run by every export before anything else (never by a static
+// initialiser: the windows register themselves from other files' initialisers, in an order
+// the linker chooses). Needs the host's QApplication; runs again after LibExit released the
+// singletons.
 void LibraryInit() {
     if (DataModule_Library() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
@@ -37,10 +38,6 @@ void LibraryInit() {
                               mensagem);
     });
 }
-
-struct AtLoad {
-    AtLoad() { LibraryInit(); }
-} atLoad;
 
 TDataModule_Library& moduloDados() {
     LibraryInit();

@@ -17,11 +17,15 @@
 namespace zenta {
 
 namespace {
-std::function<void()> g_mostrarInconsistencias;
+// Built on first use, whatever order the plug-in's files are initialised in.
+std::function<void()>& mostrarInconsistencias() {
+    static std::function<void()> mostrar;
+    return mostrar;
 }
+} // namespace
 
 void TF_Erro::setMostrarInconsistencias(std::function<void()> mostrar) {
-    g_mostrarInconsistencias = std::move(mostrar);
+    mostrarInconsistencias() = std::move(mostrar);
 }
 
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
@@ -139,8 +143,8 @@ void TF_Erro::contabilizacaoOnline(const QString& mensagem) {
     };
     try {
         // Without the window that lists them the operator still learns of the fault.
-        if (g_mostrarInconsistencias)
-            g_mostrarInconsistencias();
+        if (const std::function<void()>& mostrar = mostrarInconsistencias())
+            mostrar();
         else
             mostraMensagem(mensagem);
     } catch (...) {

@@ -4,11 +4,16 @@
 #include "db/Query.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 
 using namespace zenta;
 using test::DbTest;
@@ -178,3 +183,59 @@ TEST_P(Exports, BeforeDBSyncAFaultOfAWindowIsStillShownToTheOperator) {
 }
 
 ZENTA_ON_BOTH_ENGINES(Exports);
+
+// The plug-in loaded for the first time in a process, as the host loads it: each case runs in
+// a process of its own (a death test), where the library has never been loaded.
+class CargaNova : public DbTest {
+protected:
+    // Loads the library, runs `caso` with its entry points and the modal windows it showed
+    // (by object name), and ends the process with `caso`'s verdict: 0 when it held.
+    [[noreturn]] static void emProcessoNovo(
+        const std::function<bool(DBSyncFn, ExFProducaoAutomatizadaFn, const QStringList&)>& caso) {
+        QLibrary biblioteca{QStringLiteral(ZENTA_PLUGIN_PATH)};
+        if (!biblioteca.load())
+            std::_Exit(2);
+        auto dbSync = reinterpret_cast<DBSyncFn>(biblioteca.resolve("DBSync"));
+        auto exF = reinterpret_cast<ExFProducaoAutomatizadaFn>(
+            biblioteca.resolve("Ex_F_ProducaoAutomatizada"));
+        auto mostradas = std::make_shared<QStringList>();
+        // Every modal window that opens is noted and closed.
+        auto* vigia = new QTimer;
+        QObject::connect(vigia, &QTimer::timeout, [mostradas] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                mostradas->append(modal->objectName().isEmpty()
+                                      ? QString::fromLatin1(modal->metaObject()->className())
+                                      : modal->objectName());
+                modal->close();
+            }
+        });
+        vigia->start(10);
+        const bool valeu = caso(dbSync, exF, *mostradas);
+        if (!valeu)
+            std::fprintf(stderr, "janelas mostradas: %s\n",
+                         qPrintable(mostradas->join(QStringLiteral(", "))));
+        std::_Exit(valeu ? 0 : 1); // no clean-up: the verdict is all the parent reads
+    }
+    // Runs the event loop for a moment, for the window faults to be shown and closed.
+    static void rodaEventos(int ms = 300) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+// A window's fault before DBSync is shown to the operator: the handler the library installs
+// as it starts is not cleared by the library's own initialisers.
+TEST_P(CargaNova, AFaultBeforeDBSyncIsShownOnTheFirstLoad) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        emProcessoNovo([](DBSyncFn, ExFProducaoAutomatizadaFn exF, const QStringList& mostradas) {
+            exF(nullptr, 0); // the window cannot read its lines: no database yet
+            rodaEventos();
+            return mostradas.contains(QStringLiteral("QMessageBox"));
+        }),
+        ::testing::ExitedWithCode(0), "");
+}
+
+ZENTA_ON_BOTH_ENGINES(CargaNova);
