@@ -33,7 +33,13 @@ QStringList SharedDatabase::defaultParams() {
 void SharedDatabase::adoptHandle(const void* handle) {
     if (!handle)
         throw db::DbError(QStringLiteral("O sistema não informou a conexão com o banco."));
-    db::ConnectionRegistry::adopt(QString::fromUtf8(static_cast<const char*>(handle)));
+    const QString nome = QString::fromUtf8(static_cast<const char*>(handle));
+    // A closed connection would be reopened by the first statement as a new session, without
+    // the host's session rows: the host hears of it instead.
+    const QSqlDatabase conexao = QSqlDatabase::database(nome, false);
+    if (conexao.isValid() && !conexao.isOpen())
+        throw db::DbError(QStringLiteral("A conexão %1 do sistema está fechada.").arg(nome));
+    db::ConnectionRegistry::adopt(nome);
 }
 
 void SharedDatabase::releaseHandle() {

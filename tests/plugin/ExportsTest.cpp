@@ -111,8 +111,13 @@ TEST_P(Exports, DBSyncReadsTheSessionRowsOnceAndSetsTheLanguage) {
     EXPECT_EQ(mensagem(), "Mensagem");
 }
 
-TEST_P(Exports, MissingHandleIsAnErrorForTheHost) {
+// No handle, or the handle of a connection the host closed: an error for the host, and the
+// closed connection is not reopened behind its back as a session without its rows.
+TEST_P(Exports, AMissingOrClosedHandleIsAnErrorForTheHost) {
     EXPECT_THROW(plugin.dbSync(nullptr, nullptr, nullptr), std::exception);
+    host.close();
+    EXPECT_THROW(dbSync(), std::exception);
+    EXPECT_FALSE(host.isOpen());
 }
 
 TEST_P(Exports, ModelessWindowFreesItselfModalOneIsFreedByTheExport) {
