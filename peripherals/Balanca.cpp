@@ -306,6 +306,12 @@ void TBalanca::processarString(const QString& stringBalanca) noexcept {
     }
 }
 
+void TBalanca::iniciaPesagem() noexcept {
+    FStringSerial.clear();
+    QuantidadeVezesPesoVerificado = 0;
+    QuantidadeChecagemPeso = 0;
+}
+
 QString TBalanca::geraStringLeitura(const QString& str) noexcept {
     try {
         const qsizetype n = FTamanhoBuffer > 0 ? FTamanhoBuffer : kTamanhoQuadroPadrao;

@@ -74,6 +74,10 @@ public:
     // Received text not consumed yet by geraStringLeitura.
     const QString& StringSerialPendente() const { return FStringSerial; }
 
+    // A new weighing begins: text held back from before and the count of equal readings
+    // belong to another box.
+    void iniciaPesagem() noexcept;
+
     static constexpr qsizetype kLimiteStringSerial = 200;
     static constexpr qsizetype kTamanhoQuadroPadrao = 25;
 

@@ -10,11 +10,8 @@ namespace {
 constexpr std::array<qint32, 15> kTaxasBalanca{110,   300,   600,    1200,   2400,
                                                4800,  9600,  14400,  19200,  38400,
                                                56000, 57600, 115200, 128000, 256000};
-constexpr std::array<qint32, 6> kTaxasLeitor{2400, 4800, 9600, 14400, 19200, 38400};
-
-template <std::size_t N>
-std::optional<qint32> taxa(const std::array<qint32, N>& aceitas, int valor) {
-    if (std::find(aceitas.begin(), aceitas.end(), valor) != aceitas.end())
+std::optional<qint32> taxa(int valor) {
+    if (TaxaSerialAceita(valor))
         return valor;
     return std::nullopt;
 }
@@ -35,6 +32,17 @@ std::optional<QSerialPort::DataBits> bitsDados(int valor) {
 }
 
 } // namespace
+
+bool TaxaSerialAceita(int valor) {
+    return std::find(kTaxasBalanca.begin(), kTaxasBalanca.end(), valor) != kTaxasBalanca.end();
+}
+
+QString TaxasSerialAceitas() {
+    QStringList t;
+    for (const qint32 v : kTaxasBalanca)
+        t << QString::number(v);
+    return t.join(QStringLiteral(", "));
+}
 
 QSerialPort::Parity ParidadeSerial(TParidadePeriferico p) {
     switch (p) {
@@ -75,7 +83,7 @@ QSerialPort::StopBits BitsParadaSerial(double bitsParada) {
 ConfiguracaoSerial ConfiguracaoSerialBalanca(const TParametrizacaoPeriferico& p) {
     ConfiguracaoSerial c;
     c.porta = p.PortaComunicacao;
-    c.baudRate = taxa(kTaxasBalanca, p.BitsSegundos);
+    c.baudRate = taxa(p.BitsSegundos);
     c.dataBits = bitsDados(p.BitsDados);
     c.stopBits = BitsParadaSerial(p.BitsParada);
     c.parity = ParidadeSerial(p.Paridade);
@@ -86,7 +94,7 @@ ConfiguracaoSerial ConfiguracaoSerialBalanca(const TParametrizacaoPeriferico& p)
 ConfiguracaoSerial ConfiguracaoSerialLeitor(const TParametrizacaoPeriferico& p) {
     ConfiguracaoSerial c;
     c.porta = p.PortaComunicacaoLeitor;
-    c.baudRate = taxa(kTaxasLeitor, p.BitsSegundosLeitor);
+    c.baudRate = taxa(p.BitsSegundosLeitor);
     c.dataBits = bitsDados(p.BitsDadosLeitor);
     c.stopBits = BitsParadaSerial(p.BitsParadaLeitor);
     c.parity = ParidadeSerial(p.ParidadeLeitor);

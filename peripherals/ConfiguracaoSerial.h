@@ -23,9 +23,13 @@ QSerialPort::FlowControl ControleFluxoSerial(TControleFluxo c);
 // Exactly 1 and exactly 1.5 are themselves; every other value, 0 included, is two stop bits.
 QSerialPort::StopBits BitsParadaSerial(double bitsParada);
 
-// Scale port: any of the usual rates from 110 to 256000.
+// The rates a port is opened at: the usual ones from 110 to 256000, for the scale and the
+// reader alike (readers at 57600 or 115200 exist). Other rates keep the port's current one;
+// the loader refuses them at start.
+bool TaxaSerialAceita(int taxa);
+QString TaxasSerialAceitas();
+
 ConfiguracaoSerial ConfiguracaoSerialBalanca(const TParametrizacaoPeriferico& p);
-// Barcode reader port: only 2400 to 38400; other rates keep the port's current one.
 ConfiguracaoSerial ConfiguracaoSerialLeitor(const TParametrizacaoPeriferico& p);
 
 // Applies the settings to a port, open or not, and names it. Returns false when the port

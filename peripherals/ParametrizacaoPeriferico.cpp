@@ -1,5 +1,7 @@
 #include "peripherals/ParametrizacaoPeriferico.h"
 
+#include "peripherals/ConfiguracaoSerial.h"
+
 #include <cmath>
 #include <limits>
 
@@ -70,27 +72,158 @@ QString primeiroCaracter(const QVariant& v) {
 
 } // namespace
 
-TParidadePeriferico ParidadeDeTexto(const QVariant& valor) {
-    const QString t = textoMaiusculo(valor);
-    if (t == QLatin1String("NENHUM"))
+namespace {
+
+// Upper case, trimmed, without accents: "Ímpar", "impar" and "IMPAR" read the same.
+QString forma(const QVariant& v) {
+    const QString t = textoMaiusculo(v).trimmed().normalized(QString::NormalizationForm_D);
+    QString r;
+    for (const QChar c : t)
+        if (c.category() != QChar::Mark_NonSpacing)
+            r += c;
+    return r;
+}
+
+bool umDe(const QString& t, std::initializer_list<const char*> formas) {
+    for (const char* f : formas)
+        if (t == QLatin1String(f))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<TParidadePeriferico> ParidadeReconhecida(const QVariant& valor) {
+    const QString t = forma(valor);
+    if (umDe(t, {"", "NENHUM", "NENHUMA", "NONE", "N", "SEM"}))
         return ppNenhum;
-    if (t == QLatin1String("PAR"))
+    if (umDe(t, {"PAR", "EVEN", "E"}))
         return ppPar;
-    if (t == QStringLiteral("ÍMPAR"))
+    if (umDe(t, {"IMPAR", "ODD", "O"}))
         return ppImpar;
-    if (t == QLatin1String("MARCA"))
+    if (umDe(t, {"MARCA", "MARK", "M"}))
         return ppMarca;
-    return ppEspaco;
+    if (umDe(t, {"ESPACO", "SPACE", "S"}))
+        return ppEspaco;
+    return std::nullopt;
+}
+
+TParidadePeriferico ParidadeDeTexto(const QVariant& valor) {
+    return ParidadeReconhecida(valor).value_or(ppEspaco);
+}
+
+std::optional<TControleFluxo> ControleFluxoReconhecido(const QVariant& valor) {
+    QString t = forma(valor);
+    t.remove(QLatin1Char(' '));
+    if (umDe(t, {"", "NENHUM", "NENHUMA", "NONE", "SEM"}))
+        return cfNenhum;
+    if (umDe(t, {"HARDWARE", "RTS/CTS", "RTSCTS", "RTS", "CTS", "HW"}))
+        return cfHardware;
+    if (umDe(t, {"SOFTWARE", "XON/XOFF", "XONXOFF", "XON", "SW"}))
+        return cfSoftware;
+    return std::nullopt;
 }
 
 TControleFluxo ControleFluxoDeTexto(const QVariant& valor) {
-    const QString t = textoMaiusculo(valor);
-    if (t == QLatin1String("HARDWARE"))
-        return cfHardware;
-    if (t == QLatin1String("SOFTWARE"))
-        return cfSoftware;
-    return cfNenhum;
+    return ControleFluxoReconhecido(valor).value_or(cfNenhum);
 }
+
+QString ParidadesAceitas() {
+    return QStringLiteral("NENHUM, PAR, ÍMPAR, MARCA, ESPAÇO (ou NONE, EVEN, ODD, MARK, SPACE)");
+}
+
+QString ControlesFluxoAceitos() {
+    return QStringLiteral("NENHUM, HARDWARE (RTS/CTS), SOFTWARE (XON/XOFF)");
+}
+
+namespace {
+
+// Reads the settings the station acts on, noting the refused and the null ones.
+class LeituraAjustes {
+public:
+    LeituraAjustes(const LeitorColuna& coluna, TParametrizacaoPeriferico& r)
+        : m_coluna(coluna), m_r(r) {}
+
+    TParidadePeriferico paridade(const char* nome) {
+        const QVariant v = m_coluna(QString::fromLatin1(nome));
+        if (nulo(v, nome, QStringLiteral("NENHUM")))
+            return ppNenhum;
+        if (const auto p = ParidadeReconhecida(v))
+            return *p;
+        recusa(nome, v, ParidadesAceitas());
+        return ppNenhum;
+    }
+
+    TControleFluxo fluxo(const char* nome) {
+        const QVariant v = m_coluna(QString::fromLatin1(nome));
+        if (nulo(v, nome, QStringLiteral("NENHUM")))
+            return cfNenhum;
+        if (const auto f = ControleFluxoReconhecido(v))
+            return *f;
+        recusa(nome, v, ControlesFluxoAceitos());
+        return cfNenhum;
+    }
+
+    // A rate the serial hardware takes; null or 0: the port's own, 9600.
+    int taxa(const char* nome) {
+        const QVariant v = m_coluna(QString::fromLatin1(nome));
+        if (nulo(v, nome, QStringLiteral("9600")) || inteiro32(v) == 0)
+            return 0;
+        const int t = inteiro32(v);
+        if (!TaxaSerialAceita(t))
+            recusa(nome, v, TaxasSerialAceitas());
+        return t;
+    }
+
+    // Null: one stop bit, as nearly every scale and reader sends.
+    double bitsParada(const char* nome) {
+        const QVariant v = m_coluna(QString::fromLatin1(nome));
+        if (nulo(v, nome, QStringLiteral("1")))
+            return 1;
+        bool ok = false;
+        const double d =
+            v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (ok && (d == 1 || d == 1.5 || d == 2))
+            return d;
+        recusa(nome, v, QStringLiteral("1, 1.5, 2"));
+        return 1;
+    }
+
+    // "S" serial, "I" TCP, in the forms a person types; null: serial.
+    QString comunicacao(const char* nome) {
+        const QVariant v = m_coluna(QString::fromLatin1(nome));
+        if (m_coluna(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).isNull())
+            return {}; // a station without a scale item
+        if (nulo(v, nome, QStringLiteral("S")))
+            return QStringLiteral("S");
+        const QString t = forma(v);
+        if (umDe(t, {"S", "SERIAL", "COM"}))
+            return QStringLiteral("S");
+        if (umDe(t, {"I", "IP", "TCP", "TCP/IP", "REDE", "ETHERNET"}))
+            return QStringLiteral("I");
+        recusa(nome, v, QStringLiteral("S (serial), I (IP)"));
+        return {};
+    }
+
+private:
+    bool nulo(const QVariant& v, const char* nome, const QString& usado) {
+        if (!v.isNull() && !v.toString().trimmed().isEmpty())
+            return false;
+        m_r.AjustesPadrao
+            << QStringLiteral("%1 nulo: usado %2").arg(QString::fromLatin1(nome).toUpper(), usado);
+        return true;
+    }
+    void recusa(const char* nome, const QVariant& v, const QString& aceitos) {
+        m_r.AjustesRecusados << QStringLiteral("%1 = \"%2\" (aceitos: %3)")
+                                    .arg(QString::fromLatin1(nome).toUpper(), v.toString(),
+                                         aceitos);
+    }
+
+    const LeitorColuna& m_coluna;
+    TParametrizacaoPeriferico& m_r;
+};
+
+} // namespace
 
 TParametrizacaoPeriferico ParametrizacaoDaLinha(const LeitorColuna& coluna) {
     auto c = [&](const char* nome) {
@@ -118,22 +251,24 @@ TParametrizacaoPeriferico ParametrizacaoDaLinha(const LeitorColuna& coluna) {
     r.PosicoesInicioEstab = inteiro32(c("POSICOES_ESTAB"));
     r.QuantidadeVerificacaoPeso = inteiro32(c("QUANTIDADE_VERIFICACAO_PESO"));
     r.VariacaoVerificacaoPeso = static_cast<double>(inteiro32(c("VARIACAO_VERIFICACAO_PESO")));
-    r.BitsSegundos = inteiro32(c("BITS_SEGUNDOS"));
+    LeituraAjustes ajustes(coluna, r);
+    r.BitsSegundos = ajustes.taxa("BITS_SEGUNDOS");
     r.BitsDados = inteiro32(c("BITS_DADOS"));
-    r.BitsParada = flutuante(c("BITS_PARADA"));
-    r.Paridade = ParidadeDeTexto(c("Paridade"));
-    r.ControleFluxo = ControleFluxoDeTexto(c("Controle_Fluxo"));
+    // The settings the station acts on are read strictly: a text no one meant is refused.
+    r.BitsParada = ajustes.bitsParada("BITS_PARADA");
+    r.Paridade = ajustes.paridade("Paridade");
+    r.ControleFluxo = ajustes.fluxo("Controle_Fluxo");
     r.IntervaloPeso = inteiro32(c("INTERVALO_PESO"));
 
     r.PortaComunicacaoLeitor = texto(c("PORTA_LEITOR"));
     r.TipoLeitor = texto(c("TIPO_LEITOR"));
     r.StringInicioLeitor = texto(c("STRING_INICIO_LEITOR"));
     r.StringFimLeitor = texto(c("STRING_FIM_LEITOR"));
-    r.BitsSegundosLeitor = inteiro32(c("BITS_SEGUNDOS_LEITOR"));
+    r.BitsSegundosLeitor = ajustes.taxa("BITS_SEGUNDOS_LEITOR");
     r.BitsDadosLeitor = inteiro32(c("BITS_DADOS_LEITOR"));
-    r.BitsParadaLeitor = flutuante(c("BITS_PARADA_LEITOR"));
-    r.ParidadeLeitor = ParidadeDeTexto(c("Paridade_Leitor"));
-    r.ControleFluxoLeitor = ControleFluxoDeTexto(c("Controle_Fluxo_Leitor"));
+    r.BitsParadaLeitor = ajustes.bitsParada("BITS_PARADA_LEITOR");
+    r.ParidadeLeitor = ajustes.paridade("Paridade_Leitor");
+    r.ControleFluxoLeitor = ajustes.fluxo("Controle_Fluxo_Leitor");
     r.EnviarFeedBackLeitorSerial = inteiro32(c("ENVIAR_FEEDBACK_LEITOR_SERIAL"));
 
     r.FormaEnvioPeso = inteiro32(c("FORMA_ENVIO_PESO"));
@@ -192,7 +327,7 @@ TParametrizacaoPeriferico ParametrizacaoDaLinha(const LeitorColuna& coluna) {
     r.protocoloCapturaPeso = inteiro16(c("PROTOCOLO_CAPTURA_PESO"));
     r.portaImpressora1 = texto(c("PORTA_IMPRESSORA_1"));
     r.portaImpressora2 = texto(c("PORTA_IMPRESSORA_2"));
-    r.balancaComunicacao = texto(c("COMUNICACAO"));
+    r.balancaComunicacao = ajustes.comunicacao("COMUNICACAO");
     r.balancaIP = texto(c("IP"));
     r.balancaIpPorta = portaIp(c("IP_PORTA"));
     r.terminalDIF = inteiro16(c("TERMINAL_DIF"));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace zenta::peripherals {
 
@@ -11,13 +13,21 @@ namespace zenta::peripherals {
 enum TParidadePeriferico { ppNenhum = 0, ppPar = 1, ppImpar = 2, ppMarca = 3, ppEspaco = 4 };
 enum TControleFluxo { cfNenhum = 0, cfHardware = 1, cfSoftware = 2 };
 
-// Parity column text to the enumeration: "NENHUM", "PAR", "ÍMPAR", "MARCA" (any case); every
-// other text, an empty or null column included, is space parity.
+// Parity column text to the enumeration, as plant IT types it: "NENHUM", "PAR", "ÍMPAR",
+// "MARCA", "ESPAÇO" in any case, with or without the accent, or the English names ("NONE",
+// "EVEN", "ODD", "MARK", "SPACE"). Empty or null: none. An unknown text reads as space parity
+// (ParidadeReconhecida tells it apart).
 TParidadePeriferico ParidadeDeTexto(const QVariant& texto);
+std::optional<TParidadePeriferico> ParidadeReconhecida(const QVariant& texto);
 
-// Flow-control column text: "NENHUM", "HARDWARE", "SOFTWARE" (any case); anything else leaves
-// the field at its initial value, no flow control.
+// Flow-control column text: "NENHUM", "HARDWARE", "SOFTWARE" in any case, "NONE", "RTS/CTS",
+// "XON/XOFF" and the like; anything else leaves the field at its initial value, no flow control.
 TControleFluxo ControleFluxoDeTexto(const QVariant& texto);
+std::optional<TControleFluxo> ControleFluxoReconhecido(const QVariant& texto);
+
+// The accepted texts, for the message that refuses another.
+QString ParidadesAceitas();
+QString ControlesFluxoAceitos();
 
 // One scale item's complete peripheral configuration for a workstation: the item's values,
 // falling back to the station's, plus the station-wide reader, classification and printer
@@ -126,6 +136,13 @@ struct TParametrizacaoPeriferico {
     qint16 detectar_porta_serial = 0;
     double id_parametro_balanca_item = 0;
     double id_parametro_balanca = 0;
+
+    // Settings the station acts on (the scale's and the reader's serial settings, the kind of
+    // scale link) whose text is none of the accepted forms: each names its column, the value
+    // and the values accepted. A station does not start with them.
+    QStringList AjustesRecusados;
+    // Those settings that were null, each with the value used instead, for the start-up log.
+    QStringList AjustesPadrao;
 };
 
 // Reads a field of the current row by its column name; lookup must ignore case (QSqlRecord and

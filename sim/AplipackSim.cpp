@@ -2,8 +2,8 @@
 // is connected sends each message (one line of the file or of standard input) at the given
 // interval. The station does not reply to an Aplipack conveyor; with --until-closed the
 // simulator stays connected until the station closes the link and prints anything it got
-// ("< " lines). Messages can be sent split in pieces, or all in one write with line ends, as
-// a real network delivers them.
+// ("< " lines). Messages can be sent split in pieces, or all in one write with line ends or
+// glued together, as a real network delivers them.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,11 +43,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption batch(
         QStringLiteral("batch"),
         QStringLiteral("Send every message, each ended by a line end, in one write."));
+    const QCommandLineOption glued(
+        QStringLiteral("glued"),
+        QStringLiteral("Send every message in one write, with nothing between them."));
     const QCommandLineOption untilClosed(
         QStringLiteral("until-closed"),
         QStringLiteral("After the last message, stay until the station closes the link (at most "
                        "the accept timeout) and print what it sent."));
-    parser.addOptions({listen, port, file, interval, wait, split, batch, untilClosed});
+    parser.addOptions({listen, port, file, interval, wait, split, batch, glued, untilClosed});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -88,11 +91,12 @@ int main(int argc, char** argv) {
         if (!line.isEmpty())
             messages.append(line);
     }
-    if (parser.isSet(batch)) {
+    const bool oneWrite = parser.isSet(batch) || parser.isSet(glued);
+    if (oneWrite) {
         QThread::msleep(parser.value(interval).toULong());
         QByteArray all;
         for (const QByteArray& m : std::as_const(messages))
-            all += m + '\n';
+            all += parser.isSet(glued) ? m : m + '\n';
         station->write(all);
         while (station->bytesToWrite() > 0)
             if (!station->waitForBytesWritten(5000))
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
         out << "> " << messages.size() << " messages" << Qt::endl;
     }
     const int piece = parser.value(split).toInt();
-    const QList<QByteArray> oneByOne = parser.isSet(batch) ? QList<QByteArray>{} : messages;
+    const QList<QByteArray> oneByOne = oneWrite ? QList<QByteArray>{} : messages;
     for (const QByteArray& line : oneByOne) {
         QThread::msleep(parser.value(interval).toULong());
         for (qsizetype at = 0; at<line.size(); at += piece> 0 ? piece : line.size()) {

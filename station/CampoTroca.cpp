@@ -16,6 +16,11 @@ QString CampoTroca::get() const {
     return m_texto;
 }
 
+quint64 CampoTroca::marca() const {
+    std::lock_guard lock(m_mutex);
+    return m_geracao;
+}
+
 int CampoTroca::esperando() const {
     std::lock_guard lock(m_mutex);
     return m_esperando;

@@ -28,6 +28,9 @@ public:
     bool proximo(quint64& visto, QString& texto, const std::function<bool()>& parar,
                  std::optional<Clock::time_point> ate = std::nullopt) const;
 
+    // The mark of the text now held: `proximo` from it returns only a text written later.
+    quint64 marca() const;
+
     // Wakes every waiter so that it checks its stop condition.
     void acorda();
 

@@ -352,9 +352,9 @@ void EstacaoProducao::mostraErro(const QString& mensagem) {
 }
 
 void EstacaoProducao::acordaCampos() {
-    for (CampoTroca* campo :
-         {&vRetornoComPortLeitor, &vRetornoComPortBalanca, &vRetornossClientBalanca})
+    for (CampoTroca* campo : {&vRetornoComPortBalanca, &vRetornossClientBalanca})
         campo->acorda();
+    vRetornoComPortLeitor.acorda();
     vRetornossClientAutomatizacao.acorda();
     vRetornossServerAutomatizacao.acorda();
 }
@@ -405,9 +405,8 @@ bool EstacaoProducao::abreClienteEsteira(const QString& host, quint16 porta) {
         return true;
     }
     qCWarning(lcStation).noquote() << "conveyor not reachable:" << m_aplipack->erro();
-    Q_EMIT advertencia(tr("Porta de Comunicação parametrizada \"%1\" não existe ou está "
-                          "indisponível.")
-                           .arg(m_aplipack->endereco()));
+    // The link keeps trying (EsteiraAplipack) and says so in the log: the station starts.
+    m_ligacoes = QStringLiteral("connecting to ") + m_aplipack->endereco();
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "CampoTroca.h"
 #include "OrcamentoTempo.h"
 #include "station/esteira/FilaEsteira.h"
+#include "station/leitor/FilaLeitor.h"
 
 #include <QDate>
 #include <QHash>
@@ -97,7 +98,7 @@ public:
     void btnatualizarClick();
 
     // ---- hand-over fields (written by the device handlers, read by the reader thread)
-    CampoTroca vRetornoComPortLeitor;
+    FilaLeitor vRetornoComPortLeitor; // every code read, in order, for the boxes to come
     CampoTroca vRetornoComPortBalanca;
     CampoTroca vRetornossClientBalanca;
     // The conveyors' messages queue: none overwrites another.
@@ -127,7 +128,7 @@ public:
     // pause, the queue size and the server's address come from the settings ("esteira/...").
     EsteiraAplipack& esteiraAplipack() const { return *m_aplipack; }
     EsteiraTorfresma& esteiraTorfresma() const { return *m_torfresma; }
-    // Aplipack: connects to host:port; false, after the warning, when not connected in time.
+    // Aplipack: connects to host:port; false when not connected in time (the link keeps trying).
     bool abreClienteEsteira(const QString& host, quint16 porta);
     // Torfresma: listens on port (address from the settings, all interfaces by default); only
     // connections from `hostPermitido` are accepted when it is set. False, after the warning

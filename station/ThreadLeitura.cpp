@@ -154,7 +154,7 @@ void TThreadLeitura::LimparVariaveis() {
     preEtiqueta.clear();
     destinoOP.clear();
     loteSeparacao.clear();
-    m_estacao->vRetornoComPortLeitor.clear();
+    // The reader's codes are not cleared: one read during this box is the next box's.
     m_estacao->vRetornoComPortBalanca.clear();
 }
 

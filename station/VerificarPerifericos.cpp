@@ -75,11 +75,11 @@ void TThreadLeitura::VerificarPerifericos() {
     const QString host = conexao.value(QStringLiteral("HOST_AUTOMATIZACAO")).toString().trimmed();
     const auto porta =
         static_cast<quint16>(conexao.value(QStringLiteral("PORT_AUTOMATIZACAO")).toUInt());
-    // A conveyor link that does not open leaves the station stopped after its warning: a
-    // running station with nothing listening would look like success.
+    // A Torfresma port that does not open leaves the station stopped after its warning: a
+    // running station with nothing listening would look like success. An Aplipack conveyor
+    // not up yet is retried by its link, which says so in the log.
     if (vEsteira == QLatin1String("Aplipack")) {
-        if (!m_estacao->abreClienteEsteira(host, porta))
-            m_estacao->vErroThread = true;
+        m_estacao->abreClienteEsteira(host, porta);
     } else if (vEsteira == QLatin1String("Torfresma")) {
         if (!m_estacao->abreServidorEsteira(porta, host))
             m_estacao->vErroThread = true;
@@ -102,6 +102,10 @@ void TThreadLeitura::VerificarLeitorBalanca() {
 
     m_dispositivos = std::make_unique<DispositivosLeitorBalanca>(m_estacao);
     m_dispositivos->criaLeitor();
+    // Codes left from before the start are of no box this run weighs.
+    if (const qsizetype n = m_estacao->vRetornoComPortLeitor.clear())
+        Monitoragem(tr("%n código(s) do leitor anterior(es) ao início descartado(s).", nullptr,
+                       static_cast<int>(n)));
 
     db::Query q;
     q.add(consulta(QStringLiteral("Q_Balanca")));
@@ -124,6 +128,23 @@ void TThreadLeitura::VerificarLeitorBalanca() {
         desiste(tr("ATENÇÃO! Terminal sem porta serial configurada. Por favor verifique."));
         return;
     }
+    // Settings no one meant are refused here, naming the column and the values accepted,
+    // rather than opening a device that garbles every byte.
+    if (!parametroPeriferico.AjustesRecusados.isEmpty()) {
+        desiste(tr("Parametrização da balança/leitor inválida: %1")
+                    .arg(parametroPeriferico.AjustesRecusados.join(QStringLiteral("; "))));
+        return;
+    }
+    const QVariant tempoPesagem = linhaProducao.value(QStringLiteral("TIMEOUT_PESAGEM"));
+    if (!linhaProducao.isEmpty() && inteiro(tempoPesagem) <= 0) {
+        desiste(tr("Parametrização inválida: TIMEOUT_PESAGEM da linha deve ser maior que zero "
+                   "(milissegundos)."));
+        return;
+    }
+    for (const QString& padrao : std::as_const(parametroPeriferico.AjustesPadrao)) {
+        Monitoragem(padrao);
+        qCInfo(lcStation).noquote() << "peripheral setting" << padrao;
+    }
     CriaListaBalanca();
     // A reader or scale that does not open leaves the station stopped after its warning.
     if (!SetarConfiguracaoLeitor()) {
@@ -141,6 +162,13 @@ void TThreadLeitura::VerificarLeitorBalanca() {
         m_estacao->vErroThread = true;
         return;
     }
+    // A device that fails from now on, or a scale socket not up yet, is retried while the
+    // station runs.
+    if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
+        m_dispositivos->vigia(parametroPeriferico.balancaIP,
+                              static_cast<quint16>(parametroPeriferico.balancaIpPorta));
+    else
+        m_dispositivos->vigia();
     QStringList abertos{m_dispositivos->ComPortLeitor->portName()};
     if (m_dispositivos->ComPortBalanca && m_dispositivos->ComPortBalanca->isOpen())
         abertos << m_dispositivos->ComPortBalanca->portName();
@@ -228,7 +256,16 @@ bool TThreadLeitura::SetarConfiguracaoBalanca() {
             return true;
         peripherals::FecharPeriferico(d.ComPortBalanca);
         peripherals::ConectarBalanca(d.ssClientBalanca, parametroPeriferico, advertencia);
-        return peripherals::VerificarConexaoSocket(d.ssClientBalanca, advertencia);
+        // A scale not up yet (the PC boots before it) is no reason to stay stopped: the
+        // station starts, shows it and keeps trying.
+        const bool conectada = peripherals::VerificarConexaoSocket(
+            d.ssClientBalanca, [](const QString& m) { qCWarning(lcStation).noquote() << m; });
+        if (!conectada)
+            Monitoragem(tr("Balança %1:%2 indisponível ao iniciar; nova tentativa a cada %3 s.")
+                            .arg(parametroPeriferico.balancaIP)
+                            .arg(parametroPeriferico.balancaIpPorta)
+                            .arg(DispositivosLeitorBalanca::kReconexaoMs / 1000));
+        return true;
     }
     return true; // no scale to open
 }

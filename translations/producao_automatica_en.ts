@@ -220,6 +220,10 @@
 <context>
     <name>zenta::EsteiraAplipack</name>
     <message>
+        <source>Esteira %1 desconectada - nova tentativa a cada %2 s.</source>
+        <translation>Conveyor %1 disconnected - retrying every %2 s.</translation>
+    </message>
+    <message>
         <source>Tempo de conexão esgotado.</source>
         <translation>Connection timed out.</translation>
     </message>
@@ -581,12 +585,51 @@
 <context>
     <name>zenta::DispositivosLeitorBalanca</name>
     <message>
+        <source>Leitor desconectado - nova tentativa...</source>
+        <translation>Reader disconnected - retrying...</translation>
+    </message>
+    <message>
+        <source>Balança desconectada - nova tentativa...</source>
+        <translation>Scale disconnected - retrying...</translation>
+    </message>
+    <message>
+        <source>Leitor reconectado.</source>
+        <translation>Reader reconnected.</translation>
+    </message>
+    <message>
+        <source>Balança reconectada.</source>
+        <translation>Scale reconnected.</translation>
+    </message>
+    <message>
+        <source>Código do leitor recusado: fila de códigos cheia (%1): %2</source>
+        <translation>Reader code refused: code queue full (%1): %2</translation>
+    </message>
+    <message>
         <source>Balança sem estabilização parametrizada (caracter de estabilidade ou quantidade de leituras iguais): cada caixa leva o último peso lido na pesagem, estável ou não.</source>
         <translation>Scale without stability settings (stability character or number of equal readings): each box takes the last weight read during weighing, stable or not.</translation>
     </message>
 </context>
 <context>
     <name>zenta::TThreadLeitura</name>
+    <message>
+        <source>Balança %1:%2 indisponível ao iniciar; nova tentativa a cada %3 s.</source>
+        <translation>Scale %1:%2 unavailable at start; retrying every %3 s.</translation>
+    </message>
+    <message>
+        <source>Parametrização da balança/leitor inválida: %1</source>
+        <translation>Invalid scale/reader settings: %1</translation>
+    </message>
+    <message>
+        <source>Parametrização inválida: TIMEOUT_PESAGEM da linha deve ser maior que zero (milissegundos).</source>
+        <translation>Invalid settings: the line's TIMEOUT_PESAGEM must be greater than zero (milliseconds).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n código(s) do leitor anterior(es) ao início descartado(s).</source>
+        <translation>
+            <numerusform>%n reader code from before the start discarded.</numerusform>
+            <numerusform>%n reader codes from before the start discarded.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Registros pendentes só em memória; arquivo indisponível: %1</source>
         <translation>Pending records kept in memory only; file unavailable: %1</translation>

@@ -220,6 +220,10 @@
 <context>
     <name>zenta::EsteiraAplipack</name>
     <message>
+        <source>Esteira %1 desconectada - nova tentativa a cada %2 s.</source>
+        <translation>Cinta %1 desconectada - nuevo intento cada %2 s.</translation>
+    </message>
+    <message>
         <source>Tempo de conexão esgotado.</source>
         <translation>Tiempo de conexión agotado.</translation>
     </message>
@@ -581,12 +585,51 @@
 <context>
     <name>zenta::DispositivosLeitorBalanca</name>
     <message>
+        <source>Leitor desconectado - nova tentativa...</source>
+        <translation>Lector desconectado - nuevo intento...</translation>
+    </message>
+    <message>
+        <source>Balança desconectada - nova tentativa...</source>
+        <translation>Balanza desconectada - nuevo intento...</translation>
+    </message>
+    <message>
+        <source>Leitor reconectado.</source>
+        <translation>Lector reconectado.</translation>
+    </message>
+    <message>
+        <source>Balança reconectada.</source>
+        <translation>Balanza reconectada.</translation>
+    </message>
+    <message>
+        <source>Código do leitor recusado: fila de códigos cheia (%1): %2</source>
+        <translation>Código del lector rechazado: cola de códigos llena (%1): %2</translation>
+    </message>
+    <message>
         <source>Balança sem estabilização parametrizada (caracter de estabilidade ou quantidade de leituras iguais): cada caixa leva o último peso lido na pesagem, estável ou não.</source>
         <translation>Balanza sin estabilización configurada (carácter de estabilidad o cantidad de lecturas iguales): cada caja lleva el último peso leído en el pesaje, estable o no.</translation>
     </message>
 </context>
 <context>
     <name>zenta::TThreadLeitura</name>
+    <message>
+        <source>Balança %1:%2 indisponível ao iniciar; nova tentativa a cada %3 s.</source>
+        <translation>Balanza %1:%2 no disponible al iniciar; nuevo intento cada %3 s.</translation>
+    </message>
+    <message>
+        <source>Parametrização da balança/leitor inválida: %1</source>
+        <translation>Configuración de balanza/lector inválida: %1</translation>
+    </message>
+    <message>
+        <source>Parametrização inválida: TIMEOUT_PESAGEM da linha deve ser maior que zero (milissegundos).</source>
+        <translation>Configuración inválida: el TIMEOUT_PESAGEM de la línea debe ser mayor que cero (milisegundos).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n código(s) do leitor anterior(es) ao início descartado(s).</source>
+        <translation>
+            <numerusform>%n código del lector anterior al inicio descartado.</numerusform>
+            <numerusform>%n códigos del lector anteriores al inicio descartados.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Registros pendentes só em memória; arquivo indisponível: %1</source>
         <translation>Registros pendientes solo en memoria; archivo no disponible: %1</translation>

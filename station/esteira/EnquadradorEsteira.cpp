@@ -108,6 +108,43 @@ qsizetype EnquadradorEsteira::tomaDescartados() {
     return std::exchange(m_descartados, 0);
 }
 
+QStringList separaMensagensAplipack(const QString& texto) {
+    static const QString kNaoLido = QStringLiteral("NO LEIDO");
+    QStringList mensagens;
+    const auto porTamanho = [&](const QString& parte) {
+        const QString p = aparaMensagem(parte);
+        if (p.isEmpty())
+            return;
+        const qsizetype n = kTamanhoMensagemAplipack;
+        // Two boxes sent back to back without anything between them.
+        if (p.size() > n && p.size() % n == 0) {
+            for (qsizetype i = 0; i < p.size(); i += n)
+                mensagens.append(p.sliced(i, n));
+            return;
+        }
+        mensagens.append(p);
+    };
+    const auto porNaoLido = [&](const QString& quadro) {
+        qsizetype inicio = 0;
+        for (qsizetype i = quadro.indexOf(kNaoLido); i >= 0; i = quadro.indexOf(kNaoLido, inicio)) {
+            porTamanho(quadro.sliced(inicio, i - inicio));
+            mensagens.append(kNaoLido);
+            inicio = i + kNaoLido.size();
+        }
+        porTamanho(quadro.sliced(inicio));
+    };
+    // STX opens a message and ETX closes one: frames glued in one packet part there first.
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i] == QChar(2) || texto[i] == QChar(3)) {
+            porNaoLido(texto.sliced(inicio, i - inicio));
+            inicio = i + 1;
+        }
+    }
+    porNaoLido(texto.sliced(inicio));
+    return mensagens;
+}
+
 QString aparaMensagem(const QString& texto) {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();

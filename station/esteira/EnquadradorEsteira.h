@@ -39,6 +39,14 @@ private:
     qsizetype m_descartados = 0;
 };
 
+// The Aplipack messages glued in one framed text: STX...ETX frames part first, then each
+// "NO LEIDO" is one, and a text made of whole messages of the fixed length
+// (kTamanhoMensagemAplipack) is cut at that length. Any other text is one message. Trimmed;
+// blank parts are none.
+QStringList separaMensagensAplipack(const QString& texto);
+// An Aplipack message reaches position 25 (its weight).
+inline constexpr qsizetype kTamanhoMensagemAplipack = 25;
+
 // Trim as the conveyors' messages need it: blanks and control characters (STX, ETX, CR, ...)
 // removed at both ends.
 QString aparaMensagem(const QString& texto);

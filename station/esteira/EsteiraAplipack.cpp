@@ -50,10 +50,15 @@ bool EsteiraAplipack::abre(const QString& host, quint16 porta) {
     }
     if (conectada())
         return true;
-    const QString erro =
-        m_erro.isEmpty() ? endereco() + QChar(13) + tr("Tempo de conexão esgotado.") : m_erro;
-    fecha();
-    m_erro = erro;
+    m_erro = m_erro.isEmpty() ? endereco() + QChar(13) + tr("Tempo de conexão esgotado.") : m_erro;
+    // The link stays open and keeps trying: after a power cut the PC boots before the
+    // conveyor, and the line must not wait for an operator.
+    m_avisouQueda = true;
+    if (!m_tentativa)
+        m_reconexao.start();
+    Q_EMIT registro(tr("Esteira %1 desconectada - nova tentativa a cada %2 s.")
+                        .arg(endereco())
+                        .arg(m_reconexao.interval() / 1000.0));
     return false;
 }
 
@@ -134,11 +139,14 @@ void EsteiraAplipack::falhou() {
 }
 
 void EsteiraAplipack::recebe(quint64 conexao, const QByteArray& bytes) {
-    MensagemEsteira m{aparaMensagem(decodifica1252(bytes)), conexao};
-    if (m.texto.isEmpty()) {
+    const QStringList mensagens = separaMensagensAplipack(decodifica1252(bytes));
+    if (mensagens.isEmpty())
         Q_EMIT registro(tr("Mensagem da esteira só com brancos ignorada."));
-        return;
-    }
+    for (const QString& texto : mensagens)
+        enfileira({texto, conexao});
+}
+
+void EsteiraAplipack::enfileira(const MensagemEsteira& m) {
     if (!m_fila.poe(m)) {
         qCWarning(lcStation).noquote() << "conveyor message refused, queue full:" << m.texto;
         Q_EMIT registro(tr("Mensagem recusada: Fila de mensagens da esteira cheia (%1): %2")

@@ -23,7 +23,8 @@ public:
     ~EsteiraAplipack() override;
 
     // Connects to host:porta, waiting a little for the connection. False, with erro() naming
-    // host, port and cause, when it is not connected by then.
+    // host, port and cause, when it is not connected by then; the link then keeps trying
+    // until it connects or is closed.
     bool abre(const QString& host, quint16 porta);
     // Closes the connection and stops retrying; messages still queued are discarded (logged).
     void fecha();
@@ -41,6 +42,7 @@ private:
     void conectou();
     void falhou();
     void recebe(quint64 conexao, const QByteArray& bytes);
+    void enfileira(const MensagemEsteira& m);
 
     FilaEsteira& m_fila;
     QString m_host;

@@ -10,11 +10,29 @@ namespace zenta {
 
 namespace {
 
+// Digits with at most one decimal mark, blanks around them allowed: "nan", "inf", a sign or an
+// exponent is no weight or product a conveyor sends.
+bool soNumero(const QString& texto) {
+    int digitos = 0;
+    int marcas = 0;
+    for (const QChar c : texto) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digitos;
+        else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            ++marcas;
+        else
+            return false;
+    }
+    return digitos > 0 && marcas <= 1;
+}
+
 // A number field of a conveyor message that must be one; otherwise the box is refused with the
 // general error.
 double numeroObrigatorio(const QString& campo, const char* nome) {
-    bool ok = false;
-    const double valor = campo.trimmed().toDouble(&ok);
+    const QString texto = campo.trimmed();
+    bool ok = soNumero(texto);
+    const double valor =
+        ok ? QString(texto).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : 0;
     if (!ok)
         throw CaixaInvalida(
             QStringLiteral("Valor inválido no campo %1 da mensagem da esteira: \"%2\"")
@@ -57,7 +75,9 @@ QString TThreadLeitura::GetValueAplipack() {
             mensagem.clear();
             continue;
         }
-        if (!mensagem.isEmpty() && mensagem != m_estacao->vControleValor)
+        // Every "NO LEIDO" is a box the conveyor could not read: each one is recorded.
+        if (!mensagem.isEmpty() &&
+            (mensagem != m_estacao->vControleValor || mensagem.contains(QLatin1String("NO LEIDO"))))
             break;
         if (!mensagem.isEmpty())
             mensagemRepetida({mensagem, recebida.conexao});
@@ -73,10 +93,11 @@ QString TThreadLeitura::GetValueAplipack() {
     // Until the box string is built the record of a fault (an outage during the pre-label
     // lookup, a field that is no number) carries the message itself.
     FRetorno = mensagem;
+    // A refused message is returned with its error, so that its record keeps what was refused.
     if (mensagem.contains(QLatin1String("NO LEIDO"))) {
         erro(Erro::E0023);
-        m_estacao->vControleValor = mensagem; // taken once
-        return {};
+        m_estacao->vControleValor = mensagem;
+        return mensagem;
     }
     m_estacao->vControleValor = mensagem;
 
@@ -93,7 +114,7 @@ QString TThreadLeitura::GetValueAplipack() {
     if (peso.trimmed().isEmpty() || (gramas = numeroObrigatorio(peso, "peso") * 1000) == 0)
         erro(Erro::E0002);
     if (!vERRO.isEmpty())
-        return {};
+        return mensagem;
 
     db::Query a;
     a.add(consulta(QStringLiteral("PreEtiquetaPorCodigo")));
@@ -101,13 +122,13 @@ QString TThreadLeitura::GetValueAplipack() {
     a.open();
     if (a.eof()) {
         erro(Erro::E0004);
-        return {};
+        return mensagem;
     }
     const qint64 idPreEtiqueta = a.value(QStringLiteral("id_pre_etiqueta")).toLongLong();
     vLinhaProducao = a.value(QStringLiteral("id_linha_producao")).toInt();
     if (!abreLinhaProducao(vLinhaProducao)) {
         erro(Erro::E0014);
-        return {};
+        return mensagem;
     }
     vImprimiEtiquetaErro = linhaProducao.value(QStringLiteral("IMPRIME_ETIQUETA_ERRO")).toInt();
 

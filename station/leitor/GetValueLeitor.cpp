@@ -29,14 +29,12 @@ QString TThreadLeitura::GetValueLeitorBalanca() {
     const auto parar = [this] {
         return pararPedido();
     };
-    CampoTroca& leitor = m_estacao->vRetornoComPortLeitor;
-    quint64 visto = CampoTroca::kNuncaVisto;
-    QString texto;
+    // Codes read while the previous box was weighed or labelled wait their turn here.
     QString codigo;
     while (codigo.isEmpty()) {
-        if (!leitor.proximo(visto, texto, parar))
+        if (!m_estacao->vRetornoComPortLeitor.proximo(codigo, parar))
             return {};
-        codigo = aparaTexto(texto);
+        codigo = aparaTexto(codigo);
     }
 
     QString caixa;
@@ -56,6 +54,9 @@ QString TThreadLeitura::GetValueLeitorBalanca() {
             // failed statement that would stop the station.
             bool ok = false;
             const qint64 idPreEtiqueta = numero.toLongLong(&ok);
+            // Until the weight completes the box string, the record of a fault (an outage
+            // during the lookup) carries the code read.
+            FRetorno = caixa;
             db::Query b;
             if (ok) {
                 b.add(consulta(QStringLiteral("PreEtiquetaPorNumero")));
@@ -88,7 +89,12 @@ QString TThreadLeitura::GetValueLeitorBalanca() {
         CampoTroca& balanca =
             tcp ? m_estacao->vRetornossClientBalanca : m_estacao->vRetornoComPortBalanca;
         const auto fim = CampoTroca::Clock::now() + std::chrono::milliseconds(std::max(0, vLimite));
-        quint64 vistoBalanca = CampoTroca::kNuncaVisto;
+        // Only this box's weighing counts: what the scale sent before the window opened (a
+        // scale gone since, a previous box) is dropped.
+        if (m_dispositivos)
+            m_dispositivos->tomaRecebidoBalanca();
+        objBalanca.iniciaPesagem();
+        quint64 vistoBalanca = balanca.marca();
         QString recebido;
         JanelaPesagem janela(objBalanca);
         while (CampoTroca::Clock::now() < fim &&

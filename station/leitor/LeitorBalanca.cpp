@@ -7,10 +7,13 @@
 #include "plugin/ErrorHandler.h"
 #include "station/EstacaoProducao.h"
 
+#include <QLoggingCategory>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QThread>
 #include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStation)
 
 namespace zenta {
 
@@ -33,7 +36,10 @@ QString avisoSemEstabilidade(const peripherals::TBalanca& balanca) {
 }
 
 DispositivosLeitorBalanca::DispositivosLeitorBalanca(EstacaoProducao* estacao)
-    : m_estacao(estacao) {}
+    : m_estacao(estacao) {
+    m_reconexao.setInterval(kReconexaoMs);
+    connect(&m_reconexao, &QTimer::timeout, this, [this] { guarded([this] { tentaReabrir(); }); });
+}
 
 DispositivosLeitorBalanca::~DispositivosLeitorBalanca() {
     fechaAgora();
@@ -67,7 +73,16 @@ void DispositivosLeitorBalanca::adicionaSocketLista() {
 }
 
 void DispositivosLeitorBalanca::DataPacketLeitorPacket(const QString& texto) {
-    m_estacao->vRetornoComPortLeitor.set(aparaTexto(texto));
+    const QString codigo = aparaTexto(texto);
+    if (codigo.isEmpty())
+        return;
+    if (!m_estacao->vRetornoComPortLeitor.poe(codigo)) {
+        const QString linha = tr("Código do leitor recusado: fila de códigos cheia (%1): %2")
+                                  .arg(m_estacao->vRetornoComPortLeitor.capacidade())
+                                  .arg(codigo);
+        qCWarning(lcStation).noquote() << linha;
+        m_estacao->Monitoragem(linha);
+    }
 }
 
 void DispositivosLeitorBalanca::DataPacketBalancaPacket(const QString& texto) {
@@ -86,7 +101,88 @@ void DispositivosLeitorBalanca::ssClientBalancaRead() {
 }
 
 void DispositivosLeitorBalanca::ssClientBalancaError() {
-    // A scale socket error is ignored: a dropped link shows as no more weights.
+    // No box for the error: the link is retried (vigia) and a dropped link weighs nothing.
+    if (m_vigiando && ssClientBalanca->state() == QAbstractSocket::UnconnectedState)
+        balancaSocketCaiu();
+}
+
+void DispositivosLeitorBalanca::vigia(const QString& hostBalanca, quint16 portaBalanca) {
+    m_vigiando = true;
+    m_hostBalanca = hostBalanca;
+    m_portaBalanca = portaBalanca;
+    for (QSerialPort* porta : {ComPortLeitor, ComPortBalanca}) {
+        if (!porta)
+            continue;
+        connect(porta, &QSerialPort::errorOccurred, this,
+                [this, porta](QSerialPort::SerialPortError e) {
+                    // A device unplugged or gone reads as an error on every wake-up: closed
+                    // at once, or the UI thread spins on it.
+                    // Closed from the event loop, not inside the port's own notification.
+                    if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError ||
+                        e == QSerialPort::WriteError || e == QSerialPort::UnknownError)
+                        QMetaObject::invokeMethod(
+                            this, [this, porta] { guarded([&] { portaFalhou(porta); }); },
+                            Qt::QueuedConnection);
+                });
+    }
+    if (ssClientBalanca && !m_hostBalanca.isEmpty()) {
+        connect(ssClientBalanca, &QTcpSocket::disconnected, this,
+                [this] { guarded([this] { balancaSocketCaiu(); }); });
+        if (ssClientBalanca->state() != QAbstractSocket::ConnectedState)
+            balancaSocketCaiu();
+    }
+}
+
+void DispositivosLeitorBalanca::mostra(const QString& texto) {
+    qCWarning(lcStation).noquote() << texto;
+    m_estacao->Monitoragem(texto);
+    m_estacao->mostraProgresso(texto);
+}
+
+void DispositivosLeitorBalanca::portaFalhou(QSerialPort* porta) {
+    if (!m_vigiando || !porta->isOpen() || m_caidas.contains(porta))
+        return;
+    porta->close(); // releases the device, so that it comes back under its own name
+    m_caidas.append(porta);
+    mostra(porta == ComPortLeitor ? tr("Leitor desconectado - nova tentativa...")
+                                  : tr("Balança desconectada - nova tentativa..."));
+    m_reconexao.start();
+}
+
+void DispositivosLeitorBalanca::balancaSocketCaiu() {
+    if (!m_vigiando || m_balancaSocketCaiu)
+        return;
+    m_balancaSocketCaiu = true;
+    mostra(tr("Balança desconectada - nova tentativa..."));
+    m_reconexao.start();
+}
+
+void DispositivosLeitorBalanca::tentaReabrir() {
+    for (qsizetype i = 0; i < m_caidas.size();) {
+        QSerialPort* porta = m_caidas.at(i);
+        if (!porta) {
+            m_caidas.removeAt(i);
+            continue;
+        }
+        // The port keeps its name and settings: the device is opened again by its path.
+        if (porta->open(QIODevice::ReadWrite)) {
+            porta->clear();
+            m_caidas.removeAt(i);
+            mostra(porta == ComPortLeitor ? tr("Leitor reconectado.") : tr("Balança reconectada."));
+            continue;
+        }
+        ++i;
+    }
+    if (m_balancaSocketCaiu) {
+        if (ssClientBalanca->state() == QAbstractSocket::ConnectedState) {
+            m_balancaSocketCaiu = false;
+            mostra(tr("Balança reconectada."));
+        } else if (ssClientBalanca->state() == QAbstractSocket::UnconnectedState) {
+            ssClientBalanca->connectToHost(m_hostBalanca, m_portaBalanca);
+        }
+    }
+    if (m_caidas.isEmpty() && !m_balancaSocketCaiu)
+        m_reconexao.stop();
 }
 
 QString DispositivosLeitorBalanca::tomaRecebidoBalanca() {
@@ -104,12 +200,12 @@ void DispositivosLeitorBalanca::naThreadDosDispositivos(F&& fn, Qt::ConnectionTy
 }
 
 void DispositivosLeitorBalanca::limpaBuffers() {
-    // Waited for: a code read after this point belongs to the next box and must survive.
+    // The reader's port is left alone: a code on its way belongs to the next box. Waited for,
+    // so that the scale's next frame is of the next weighing.
     naThreadDosDispositivos(
         [this] {
-            for (QSerialPort* porta : {ComPortLeitor, ComPortBalanca})
-                if (porta && porta->isOpen())
-                    porta->clear();
+            if (ComPortBalanca && ComPortBalanca->isOpen())
+                ComPortBalanca->clear();
         },
         Qt::BlockingQueuedConnection);
 }
@@ -119,6 +215,10 @@ void DispositivosLeitorBalanca::fecha() {
 }
 
 void DispositivosLeitorBalanca::fechaAgora() {
+    m_vigiando = false;
+    m_reconexao.stop();
+    m_caidas.clear();
+    m_balancaSocketCaiu = false;
     peripherals::FecharPeriferico(ComPortLeitor);
     peripherals::FecharPeriferico(ComPortBalanca);
     peripherals::FecharPeriferico(ssClientBalanca);

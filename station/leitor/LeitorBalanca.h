@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <mutex>
 
 class QSerialPort;
@@ -60,22 +61,41 @@ public:
     // one, or two frames would be glued into a wrong weight.
     QString tomaRecebidoBalanca();
 
-    // Clears the input and output buffers of the open serial ports (any thread; another
+    // Clears the input and output buffers of the scale's serial port (any thread; another
     // thread waits until they are cleared).
     void limpaBuffers();
     // Closes the reader port, the scale port and the scale socket (any thread).
     void fecha();
+
+    // From now on a device that fails is closed, shown and reopened by its path every
+    // kReconexaoMs without blocking the UI thread; a scale socket that drops (or is not up
+    // yet) is connected again to `host`:`porta` the same way (UI thread).
+    void vigia(const QString& hostBalanca = {}, quint16 portaBalanca = 0);
+    // The scale socket is down: shown, and retried (UI thread).
+    void balancaSocketCaiu();
+    bool reconectando() const { return m_reconexao.isActive(); }
+    static constexpr int kReconexaoMs = 2000;
+    void setIntervaloReconexao(int ms) { m_reconexao.setInterval(ms); }
 
     // What the socket may hold back for the reader thread; older text is dropped.
     static constexpr qsizetype kLimiteRecebido = 4096;
 
 private:
     void fechaAgora();
+    void portaFalhou(QSerialPort* porta);
+    void tentaReabrir();
+    void mostra(const QString& texto);
     template <class F> void naThreadDosDispositivos(F&& fn, Qt::ConnectionType tipo);
 
     EstacaoProducao* m_estacao;
     std::mutex m_mutex;
     QString m_recebido; // guarded by m_mutex
+    QTimer m_reconexao;
+    QList<QPointer<QSerialPort>> m_caidas; // closed after an error, to reopen
+    bool m_balancaSocketCaiu = false;
+    QString m_hostBalanca;
+    quint16 m_portaBalanca = 0;
+    bool m_vigiando = false;
 };
 
 } // namespace zenta

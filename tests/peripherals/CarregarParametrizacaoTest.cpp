@@ -67,10 +67,12 @@ TEST_P(Parametrizacao, StationWithoutItemsTakesTheStationRow) {
     EXPECT_TRUE(p.Parametrizado);
     EXPECT_EQ(p.PortaComunicacao, QStringLiteral("/dev/ttyS0"));
     EXPECT_EQ(p.BitsSegundos, 9600);
-    EXPECT_EQ(p.BitsParada, 3.0);
-    EXPECT_EQ(BitsParadaSerial(p.BitsParada), QSerialPort::TwoStop);
-    EXPECT_EQ(p.Paridade, ppEspaco); // a null column is not "no parity"
-    EXPECT_EQ(p.ControleFluxo, cfNenhum);
+    // Three stop bits is no setting: refused, naming the column; a null parity is none.
+    EXPECT_EQ(p.AjustesRecusados,
+              QStringList{QStringLiteral("BITS_PARADA = \"3\" (aceitos: 1, 1.5, 2)")});
+    EXPECT_EQ(p.Paridade, ppNenhum);
+    EXPECT_TRUE(p.AjustesPadrao.contains(QStringLiteral("PARIDADE nulo: usado NENHUM")));
+    EXPECT_EQ(p.ControleFluxo, cfSoftware); // "XON"
     EXPECT_EQ(p.CaracterEstab, QStringLiteral("S"));
     EXPECT_EQ(p.Balanca, QStringLiteral("MODELO DA ESTACAO"));
     EXPECT_EQ(p.TipoRotinaBalanca, QStringLiteral("G"));

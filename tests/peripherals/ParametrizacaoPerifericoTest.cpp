@@ -33,28 +33,158 @@ TEST(ParametrizacaoPeriferico, ValoresIniciais) {
     EXPECT_EQ(r.id_parametro_balanca_item, 0.0);
 }
 
+// The forms plant IT types: any case, with or without the accent, the English names. A null
+// or empty column is no parity (space parity garbles every byte of an 8N1 device).
 TEST(ParametrizacaoPeriferico, ParidadePorTexto) {
     const std::vector<std::pair<QVariant, TParidadePeriferico>> casos{
-        {QStringLiteral("NENHUM"), ppNenhum}, {QStringLiteral("nenhum"), ppNenhum},
-        {QStringLiteral("Par"), ppPar},       {QStringLiteral("ímpar"), ppImpar},
-        {QStringLiteral("ÍMPAR"), ppImpar},   {QStringLiteral("Marca"), ppMarca},
-        {QStringLiteral("IMPAR"), ppEspaco},  {QStringLiteral("ESPAÇO"), ppEspaco},
-        {QStringLiteral(""), ppEspaco},       {QVariant(), ppEspaco},
-        {QStringLiteral(" PAR"), ppEspaco},
+        {QStringLiteral("NENHUM"), ppNenhum},
+        {QStringLiteral("nenhum"), ppNenhum},
+        {QStringLiteral("NONE"), ppNenhum},
+        {QStringLiteral(""), ppNenhum},
+        {QVariant(), ppNenhum},
+        {QStringLiteral("Par"), ppPar},
+        {QStringLiteral("even"), ppPar},
+        {QStringLiteral(" PAR"), ppPar},
+        {QStringLiteral("ímpar"), ppImpar},
+        {QStringLiteral("ÍMPAR"), ppImpar},
+        {QStringLiteral("IMPAR"), ppImpar},
+        {QStringLiteral("Odd"), ppImpar},
+        {QStringLiteral("Marca"), ppMarca},
+        {QStringLiteral("MARK"), ppMarca},
+        {QStringLiteral("ESPAÇO"), ppEspaco},
+        {QStringLiteral("espaco"), ppEspaco},
+        {QStringLiteral("Space"), ppEspaco},
     };
-    for (const auto& [texto, esperado] : casos)
+    for (const auto& [texto, esperado] : casos) {
+        EXPECT_EQ(ParidadeReconhecida(texto), esperado) << texto.toString().toStdString();
         EXPECT_EQ(ParidadeDeTexto(texto), esperado) << texto.toString().toStdString();
+    }
+    for (const char* desconhecida : {"PARIDADE", "1", "IMPARES"})
+        EXPECT_EQ(ParidadeReconhecida(QString::fromLatin1(desconhecida)), std::nullopt)
+            << desconhecida;
 }
 
 TEST(ParametrizacaoPeriferico, ControleFluxoPorTexto) {
     const std::vector<std::pair<QVariant, TControleFluxo>> casos{
-        {QStringLiteral("NENHUM"), cfNenhum},     {QStringLiteral("hardware"), cfHardware},
-        {QStringLiteral("Software"), cfSoftware}, {QStringLiteral("RTS/CTS"), cfNenhum},
-        {QStringLiteral(""), cfNenhum},           {QVariant(), cfNenhum},
+        {QStringLiteral("NENHUM"), cfNenhum},
+        {QStringLiteral("none"), cfNenhum},
+        {QStringLiteral(""), cfNenhum},
+        {QVariant(), cfNenhum},
+        {QStringLiteral("hardware"), cfHardware},
+        {QStringLiteral("RTS/CTS"), cfHardware},
+        {QStringLiteral("rts / cts"), cfHardware},
+        {QStringLiteral("Software"), cfSoftware},
+        {QStringLiteral("XON/XOFF"), cfSoftware},
+        {QStringLiteral("Xon"), cfSoftware},
     };
-    for (const auto& [texto, esperado] : casos)
+    for (const auto& [texto, esperado] : casos) {
+        EXPECT_EQ(ControleFluxoReconhecido(texto), esperado) << texto.toString().toStdString();
         EXPECT_EQ(ControleFluxoDeTexto(texto), esperado) << texto.toString().toStdString();
+    }
+    EXPECT_EQ(ControleFluxoReconhecido(QStringLiteral("DTR/DSR")), std::nullopt);
 }
+
+struct Ajuste {
+    const char* nome;
+    const char* coluna;
+    QVariant valor;
+    QString recusa; // empty: accepted
+    QString padrao; // the start-up log line of a null column
+};
+
+void PrintTo(const Ajuste& a, std::ostream* os) {
+    *os << a.nome;
+}
+
+class AjustesDaLinha : public ::testing::TestWithParam<Ajuste> {};
+
+// A setting the station acts on is read as typed, refused naming its column and the accepted
+// values, or, when null, takes its default and says so.
+TEST_P(AjustesDaLinha, SaoLidosRecusadosOuTomamOPadrao) {
+    const Ajuste& a = GetParam();
+    QVariantMap valores{{QStringLiteral("id_parametro_balanca_item"), 1},
+                        {QStringLiteral("paridade"), QStringLiteral("NENHUM")},
+                        {QStringLiteral("paridade_leitor"), QStringLiteral("NENHUM")},
+                        {QStringLiteral("controle_fluxo"), QStringLiteral("NENHUM")},
+                        {QStringLiteral("controle_fluxo_leitor"), QStringLiteral("NENHUM")},
+                        {QStringLiteral("bits_parada"), 1},
+                        {QStringLiteral("bits_parada_leitor"), 1},
+                        {QStringLiteral("bits_segundos"), 9600},
+                        {QStringLiteral("bits_segundos_leitor"), 9600},
+                        {QStringLiteral("comunicacao"), QStringLiteral("S")}};
+    valores[QString::fromLatin1(a.coluna)] = a.valor;
+    const TParametrizacaoPeriferico r = ParametrizacaoDaLinha(linha(valores));
+    if (a.recusa.isEmpty()) {
+        EXPECT_TRUE(r.AjustesRecusados.isEmpty()) << r.AjustesRecusados.join('|').toStdString();
+    } else {
+        ASSERT_EQ(r.AjustesRecusados.size(), 1);
+        EXPECT_EQ(r.AjustesRecusados[0], a.recusa);
+    }
+    if (a.padrao.isEmpty())
+        EXPECT_TRUE(r.AjustesPadrao.isEmpty()) << r.AjustesPadrao.join('|').toStdString();
+    else
+        EXPECT_EQ(r.AjustesPadrao, QStringList{a.padrao});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colunas, AjustesDaLinha,
+    ::testing::Values(
+        Ajuste{"ParidadeSemAcento", "paridade", QStringLiteral("impar"), {}, {}},
+        Ajuste{"ParidadeDesconhecida",
+               "paridade_leitor",
+               QStringLiteral("IMPARES"),
+               QStringLiteral("PARIDADE_LEITOR = \"IMPARES\" (aceitos: NENHUM, PAR, ÍMPAR, "
+                              "MARCA, ESPAÇO (ou NONE, EVEN, ODD, MARK, SPACE))"),
+               {}},
+        Ajuste{"ParidadeNula",
+               "paridade",
+               QVariant(),
+               {},
+               QStringLiteral("PARIDADE nulo: usado NENHUM")},
+        Ajuste{"FluxoRtsCts", "controle_fluxo", QStringLiteral("RTS/CTS"), {}, {}},
+        Ajuste{"FluxoDesconhecido",
+               "controle_fluxo",
+               QStringLiteral("DTR"),
+               QStringLiteral("CONTROLE_FLUXO = \"DTR\" (aceitos: NENHUM, HARDWARE (RTS/CTS), "
+                              "SOFTWARE (XON/XOFF))"),
+               {}},
+        Ajuste{"BitsDeParadaUmEMeio", "bits_parada_leitor", QStringLiteral("1,5"), {}, {}},
+        Ajuste{"BitsDeParadaZero",
+               "bits_parada",
+               0,
+               QStringLiteral("BITS_PARADA = \"0\" (aceitos: 1, 1.5, 2)"),
+               {}},
+        Ajuste{"BitsDeParadaNulo",
+               "bits_parada",
+               QVariant(),
+               {},
+               QStringLiteral("BITS_PARADA nulo: usado 1")},
+        Ajuste{"TaxaDoLeitorAlta", "bits_segundos_leitor", 115200, {}, {}},
+        Ajuste{"TaxaForaDaTabela",
+               "bits_segundos",
+               12345,
+               QStringLiteral("BITS_SEGUNDOS = \"12345\" (aceitos: 110, 300, 600, 1200, 2400, "
+                              "4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, "
+                              "256000)"),
+               {}},
+        Ajuste{"TaxaNula",
+               "bits_segundos_leitor",
+               QVariant(),
+               {},
+               QStringLiteral("BITS_SEGUNDOS_LEITOR nulo: usado 9600")},
+        Ajuste{"ComunicacaoMinuscula", "comunicacao", QStringLiteral("i"), {}, {}},
+        Ajuste{"ComunicacaoPorExtenso", "comunicacao", QStringLiteral("Serial"), {}, {}},
+        Ajuste{"ComunicacaoNula",
+               "comunicacao",
+               QVariant(),
+               {},
+               QStringLiteral("COMUNICACAO nulo: usado S")},
+        Ajuste{"ComunicacaoDesconhecida",
+               "comunicacao",
+               QStringLiteral("USB"),
+               QStringLiteral("COMUNICACAO = \"USB\" (aceitos: S (serial), I (IP))"),
+               {}}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
 
 TEST(ParametrizacaoPeriferico, LinhaComConversoes) {
     const TParametrizacaoPeriferico r = ParametrizacaoDaLinha(linha({
@@ -95,10 +225,10 @@ TEST(ParametrizacaoPeriferico, LinhaComConversoes) {
     EXPECT_EQ(r.BitsParada, 1.5);
     EXPECT_EQ(r.VariacaoVerificacaoPeso, 3.0);
     EXPECT_EQ(r.EquipClasBitsParada, 2.0);
-    EXPECT_EQ(r.Paridade, ppEspaco);
+    EXPECT_EQ(r.Paridade, ppNenhum);
     EXPECT_EQ(r.ParidadeLeitor, ppPar);
-    EXPECT_EQ(r.ParidadeLeitor2, ppEspaco);
-    EXPECT_EQ(r.ControleFluxo, cfNenhum);
+    EXPECT_EQ(r.ParidadeLeitor2, ppNenhum);
+    EXPECT_EQ(r.ControleFluxo, cfSoftware);
     EXPECT_EQ(r.ControleFluxoLeitor, cfSoftware);
     EXPECT_EQ(r.protocoloBalancaPrix, 2);
     EXPECT_EQ(r.protocoloCapturaPeso, 2);
@@ -125,11 +255,13 @@ struct Taxa {
     qint32 leitor;
 };
 
-// On a new port (9600 baud, 8 data bits) a rate outside the device's list leaves 9600.
+// On a new port (9600 baud, 8 data bits) a rate outside the list leaves 9600; readers take the
+// scale's rates (57600 and 115200 readers exist).
 TEST(ConfiguracaoSerial, TaxasAceitasPorDispositivo) {
     const std::vector<Taxa> casos{
-        {1200, 1200, 9600},   {2400, 2400, 2400},     {19200, 19200, 19200}, {38400, 38400, 38400},
-        {57600, 57600, 9600}, {115200, 115200, 9600}, {12345, 9600, 9600},   {0, 9600, 9600},
+        {1200, 1200, 1200},    {2400, 2400, 2400},    {19200, 19200, 19200},
+        {38400, 38400, 38400}, {57600, 57600, 57600}, {115200, 115200, 115200},
+        {12345, 9600, 9600},   {0, 9600, 9600},
     };
     for (const Taxa& c : casos) {
         TParametrizacaoPeriferico p;
@@ -169,7 +301,7 @@ TEST(ConfiguracaoSerial, AplicaOsDemaisAjustes) {
     AplicarConfiguracaoSerial(leitor, ConfiguracaoSerialLeitor(p));
     EXPECT_EQ(leitor.dataBits(), QSerialPort::Data8);
     EXPECT_EQ(leitor.stopBits(), QSerialPort::TwoStop);
-    EXPECT_EQ(leitor.parity(), QSerialPort::SpaceParity);
+    EXPECT_EQ(leitor.parity(), QSerialPort::NoParity); // a null column
     EXPECT_EQ(leitor.flowControl(), QSerialPort::SoftwareControl);
 }
 

@@ -61,7 +61,7 @@ protected:
     QString m_escravo;
 };
 
-TEST_F(Rotinas, ScaleTakesItsRatesReaderOnlyReaderRates) {
+TEST_F(Rotinas, ScaleAndReaderTakeTheirRatesAndSettings) {
     const QString linkBalanca = pasta.dispositivo(QStringLiteral("balanca"));
     const QString linkLeitor = pasta.dispositivo(QStringLiteral("leitor"));
     auto simBalanca = silencioso(linkBalanca);
@@ -72,8 +72,8 @@ TEST_F(Rotinas, ScaleTakesItsRatesReaderOnlyReaderRates) {
     p.PortaComunicacao = linkBalanca;
     p.BitsSegundos = 1200;
     p.BitsDados = 7;
-    p.Paridade = ParidadeDeTexto(QVariant()); // a null column: space parity
-    p.ControleFluxo = ControleFluxoDeTexto(QStringLiteral("XON"));
+    p.Paridade = ParidadeDeTexto(QVariant());                          // a null column: no parity
+    p.ControleFluxo = ControleFluxoDeTexto(QStringLiteral("DTR/DSR")); // unknown: none
     p.PortaComunicacaoLeitor = linkLeitor;
     p.BitsSegundosLeitor = 1200;
     p.StringInicioLeitor = QStringLiteral("#");
@@ -99,7 +99,7 @@ TEST_F(Rotinas, ScaleTakesItsRatesReaderOnlyReaderRates) {
         QSerialPort leitor;
         DataPacket pacote;
         ASSERT_TRUE(AbrirPortaLeitor(&leitor, &pacote, p, anota()));
-        EXPECT_EQ(leitor.baudRate(), 9600); // 1200 is no reader rate
+        EXPECT_EQ(leitor.baudRate(), 1200);
         EXPECT_EQ(leitor.stopBits(), esperado) << bitsParada;
         EXPECT_EQ(pacote.comPort(), &leitor);
         EXPECT_EQ(pacote.startString(), QStringLiteral("#"));

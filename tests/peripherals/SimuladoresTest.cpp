@@ -170,7 +170,7 @@ TEST(SimuladorSerialLeitor, CodigosChegamComoPacotes) {
 
     TParametrizacaoPeriferico p;
     p.PortaComunicacaoLeitor = link;
-    p.BitsSegundosLeitor = 1200; // not a reader rate: the port stays at 9600
+    p.BitsSegundosLeitor = 1200; // a reader takes every rate the scale does
     p.BitsDadosLeitor = 8;
     p.BitsParadaLeitor = 1;
     p.ParidadeLeitor = ppNenhum;
@@ -178,7 +178,7 @@ TEST(SimuladorSerialLeitor, CodigosChegamComoPacotes) {
     QSerialPort porta;
     AplicarConfiguracaoSerial(porta, ConfiguracaoSerialLeitor(p));
     ASSERT_TRUE(porta.open(QIODevice::ReadWrite)) << porta.errorString().toStdString();
-    EXPECT_EQ(porta.baudRate(), 9600);
+    EXPECT_EQ(porta.baudRate(), 1200);
 
     PacketFramer framer;
     framer.setStartString(p.StringInicioLeitor);

@@ -140,6 +140,53 @@ TEST(EnquadradorEsteira, ABoxBehindAnOversizedBurstIsFramed) {
     }
 }
 
+struct Colados {
+    const char* nome;
+    QString texto;
+    QStringList esperadas;
+};
+
+void PrintTo(const Colados& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+class MensagensAplipack : public ::testing::TestWithParam<Colados> {};
+
+// One framed text may hold several Aplipack messages: each is one box.
+TEST_P(MensagensAplipack, AreCutOneBoxEach) {
+    EXPECT_EQ(separaMensagensAplipack(GetParam().texto), GetParam().esperadas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textos, MensagensAplipack,
+    ::testing::Values(
+        Colados{"OneMessage",
+                QChar(2) + QStringLiteral("ABK000001C000123003X12.34") + QChar(3),
+                {QStringLiteral("ABK000001C000123003X12.34")}},
+        Colados{"FramesGluedInOnePacket",
+                QChar(2) + QStringLiteral("NO LEIDO") + QChar(3) + QChar(2) +
+                    QStringLiteral("ABK000001C000123003X12.34") + QChar(3) + QChar(2) +
+                    QStringLiteral("ABK000002C000123003X") + QChar(3),
+                {QStringLiteral("NO LEIDO"), QStringLiteral("ABK000001C000123003X12.34"),
+                 QStringLiteral("ABK000002C000123003X")}},
+        Colados{"TwoMessagesBackToBack",
+                QStringLiteral("ABK000001C000123003X12.34ABK000002C000123003X01.50"),
+                {QStringLiteral("ABK000001C000123003X12.34"),
+                 QStringLiteral("ABK000002C000123003X01.50")}},
+        Colados{"TwoNoLeidoInARow",
+                QStringLiteral("NO LEIDONO LEIDO"),
+                {QStringLiteral("NO LEIDO"), QStringLiteral("NO LEIDO")}},
+        Colados{"NoLeidoAroundABox",
+                QStringLiteral(" NO LEIDO ABK000001C000123003X12.34NO LEIDO"),
+                {QStringLiteral("NO LEIDO"), QStringLiteral("ABK000001C000123003X12.34"),
+                 QStringLiteral("NO LEIDO")}},
+        // Not whole messages: one message, refused or taken as the station reads it.
+        Colados{"ALongerTextIsOneMessage",
+                QStringLiteral("ABK000001C000123003X12.34 extra"),
+                {QStringLiteral("ABK000001C000123003X12.34 extra")}},
+        Colados{"BlanksAreNoMessage", QStringLiteral(" \r\x03"), {}}),
+    [](const auto& caso) { return std::string(caso.param.nome); });
+
 TEST(AparaMensagem, RemovesBlanksAndControlCharactersAtBothEndsOnly) {
     const std::pair<QString, QString> casos[] = {
         {QStringLiteral("\x02"

@@ -253,49 +253,64 @@ TEST_P(Torfresma, ANewConnectionReplacesTheStaleOneAndTakesItsReplies) {
 
 // A line that cannot open its conveyor link warns, naming address and port, and shows that
 // it is stopped.
-TEST_P(Torfresma, ALinkThatCannotOpenLeavesTheStationStoppedAfterTheWarning) {
+// A Torfresma port another program holds leaves the station stopped after the warning; an
+// Aplipack conveyor not up yet (the PC boots first after a power cut) does not: the station
+// starts, its link says so in the log and connects once the conveyor is there.
+TEST_P(Torfresma, ALinkThatCannotOpenAtStart) {
     QTcpServer ocupada; // another program holds the conveyor's port
     ASSERT_TRUE(ocupada.listen(QHostAddress::Any, 0));
     const quint16 semAplipack = portaLivre(); // kept for the conveyor that comes later
     criaPlanta(ocupada.serverPort(), semAplipack);
-    QStringList avisos;
-    QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
+    QStringList avisos, prontas, log;
+    QObject receptor; // the lists outlive what the station says to it
+    QObject::connect(estacao.get(), &EstacaoProducao::advertencia, &receptor,
                      [&](const QString& m) { avisos << m; });
-    QStringList prontas;
-    QObject::connect(estacao.get(), &EstacaoProducao::pronta,
+    QObject::connect(estacao.get(), &EstacaoProducao::pronta, &receptor,
                      [&](const QString& l) { prontas << l; });
-    const std::pair<const char*, quint16> linhas[] = {{"Linha Torfresma", ocupada.serverPort()},
-                                                      {"Linha Aplipack", semAplipack}};
-    for (const auto& [linha, porta] : linhas) {
-        SCOPED_TRACE(linha);
+    estacao->setMonitorar(true);
+    QObject::connect(estacao.get(), &EstacaoProducao::linhaLog, &receptor,
+                     [&](const QString& l) { log << l; });
+    const auto inicia = [&](const char* linha) {
         estacao->FormShow();
         estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
         for (int i = 0; i < estacao->linhas().size(); ++i)
             if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) == QLatin1String(linha))
                 estacao->setIndiceLinha(i);
-        const int n = static_cast<int>(avisos.size());
         estacao->btnInicioClick();
-        ASSERT_EQ(avisos.size(), n + 1);
-        EXPECT_TRUE(avisos.last().contains(QLatin1Char(':') + QString::number(porta)))
-            << avisos.last().toStdString();
-        EXPECT_FALSE(estacao->rodando());
-        EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
-        EXPECT_EQ(estacao->progresso(), EstacaoProducao::textoParado());
-    }
+    };
+
+    inicia("Linha Torfresma");
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.last().contains(QLatin1Char(':') + QString::number(ocupada.serverPort())))
+        << avisos.last().toStdString();
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
+    EXPECT_EQ(estacao->progresso(), EstacaoProducao::textoParado());
     EXPECT_TRUE(prontas.isEmpty());
 
-    // Once the conveyor is there, the next start opens its link and keeps it open.
+    estacao->esteiraAplipack().setIntervaloReconexao(100);
+    inicia("Linha Aplipack");
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(estacao->rodando());
+    const QString endereco = QStringLiteral("127.0.0.1:") + QString::number(semAplipack);
+    EXPECT_EQ(prontas, QStringList{QStringLiteral("connecting to ") + endereco});
+    ASSERT_TRUE(espera([&] {
+        return !log.filter(QStringLiteral("Esteira ") + endereco +
+                           QStringLiteral(" desconectada - nova tentativa"))
+                    .isEmpty();
+    }));
+
+    // Once the conveyor is there, the running station connects and takes its messages.
     QTemporaryFile arquivo;
     auto sim =
         simulador(QStringLiteral("zenta-sim-aplipack"),
                   {QStringLiteral("--port"), QString::number(semAplipack), QStringLiteral("--file"),
                    arquivoDeMensagens(arquivo, {QStringLiteral("NO LEIDO")})});
-    ASSERT_TRUE(espera([&] { return sim->bytesAvailable() > 0; }));
-    estacao->btnInicioClick();
-    EXPECT_TRUE(estacao->rodando());
-    EXPECT_EQ(prontas, QStringList{QStringLiteral("connected to 127.0.0.1:") +
-                                   QString::number(semAplipack)});
     ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+    EXPECT_FALSE(log.filter(QStringLiteral("Esteira ") + endereco + QStringLiteral(" reconectada"))
+                     .isEmpty());
+    EXPECT_TRUE(estacao->rodando());
+    sim->waitForFinished(5000);
 }
 
 ZENTA_ON_BOTH_ENGINES(Torfresma);
@@ -335,20 +350,26 @@ TEST_P(Aplipack, NoLeidoOnceZerosAndBoxStrings) {
         return false;
     }));
 
+    // Each "NO LEIDO" is a box not read: two in a row are two records. An error record keeps
+    // the message it refuses.
     auto regs = registros();
-    ASSERT_EQ(regs.size(), 6);
+    ASSERT_EQ(regs.size(), 7);
     EXPECT_EQ(regs.takeLast().value("STRING_PLC").toString(), sentinela);
-    EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0023));
-    EXPECT_EQ(regs[0].value("STRING_PLC").toString(), QString());
-    EXPECT_TRUE(regs[0].value("ID_PRE_ETIQUETA").isNull());
-    EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0001));
+    for (int i : {0, 1}) {
+        EXPECT_EQ(regs[i].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0023));
+        EXPECT_EQ(regs[i].value("STRING_PLC").toString(), QStringLiteral("NO LEIDO"));
+        EXPECT_TRUE(regs[i].value("ID_PRE_ETIQUETA").isNull());
+    }
+    EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0001));
+    EXPECT_EQ(regs[2].value("STRING_PLC").toString(), QStringLiteral("AB0000000C000123003X12.34"));
     // The weight is checked after the pre-label even when that failed.
-    EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0002));
-    EXPECT_EQ(regs[3].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0004));
+    EXPECT_EQ(regs[3].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0002));
+    EXPECT_EQ(regs[4].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0004));
+    EXPECT_EQ(regs[4].value("STRING_PLC").toString(), QStringLiteral("ABZZZ9999C000123003X12.34"));
     // A known pre-label becomes the box string: product, pre-label number, R1, pieces, grams.
-    EXPECT_EQ(regs[4].value("STRING_PLC").toString(),
+    EXPECT_EQ(regs[5].value("STRING_PLC").toString(),
               QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%12340g");
-    EXPECT_EQ(regs[4].value("ID_LINHA_PRODUCAO").toInt(), kLinhaAplipack);
+    EXPECT_EQ(regs[5].value("ID_LINHA_PRODUCAO").toInt(), kLinhaAplipack);
 }
 
 // Even with a pre-label of zeros the weight check still runs: a weight that is no number
@@ -406,6 +427,87 @@ TEST_P(Aplipack, SplitWrappedAndBatchedMessagesAreEachOneBox) {
         ASSERT_TRUE(espera([&] { return registros().size() == antes + mensagens.size(); }));
         EXPECT_EQ(registros().last().value("STRING_PLC").toString(),
                   QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%12340g");
+        ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }));
+        estacao->btnInicioClick(); // Parar
+        ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));
+    }
+}
+
+// Fields that are no plain number ("nan", "inf", an exponent, a sign) refuse their box with the
+// reason, whatever toDouble would make of them; the record keeps the message.
+TEST_P(Aplipack, OnlyDigitsAndOneDecimalMarkAreANumber) {
+    const QString sentinela =
+        QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%12340g";
+    const std::pair<QString, QString> recusadas[] = {
+        {QStringLiteral("ABK000001C000123003X  nan"), QStringLiteral("peso")},
+        {QStringLiteral("ABK000001C000123003X  inf"), QStringLiteral("peso")},
+        {QStringLiteral("ABK000001C000123003X1.2e1"), QStringLiteral("peso")},
+        {QStringLiteral("ABK000001C000123003X-1.00"), QStringLiteral("peso")},
+        {QStringLiteral("ABK000001C000123003X1.2.3"), QStringLiteral("peso")},
+        {QStringLiteral("ABK000001C   nan003X12.34"), QStringLiteral("produto")},
+        {QStringLiteral("ABK000001C1.0e02003X12.34"), QStringLiteral("produto")},
+    };
+    QStringList mensagens;
+    for (const auto& [m, campo] : recusadas)
+        mensagens << m;
+    mensagens << QStringLiteral("ABK000001C000123003X12,34"); // a decimal comma is a weight
+    QTemporaryFile arquivo;
+    quint16 porta = 0;
+    auto sim = simuladorOuvindo(QStringLiteral("zenta-sim-aplipack"),
+                                {QStringLiteral("--interval"), QStringLiteral("50"),
+                                 QStringLiteral("--file"), arquivoDeMensagens(arquivo, mensagens)},
+                                porta);
+    ASSERT_NE(porta, 0);
+    criaPlanta(0, porta);
+    iniciaNaLinha(QStringLiteral("Linha Aplipack"));
+    ASSERT_TRUE(espera([&] { return registros().size() == mensagens.size(); }, 20000));
+    const auto regs = registros();
+    for (int i = 0; i < static_cast<int>(std::size(recusadas)); ++i) {
+        const auto& [m, campo] = recusadas[i];
+        SCOPED_TRACE(m.toStdString());
+        const QString valor = campo == QLatin1String("peso") ? m.mid(20, 5) : m.mid(10, 6);
+        EXPECT_EQ(regs[i].value("MENSAGEM_ERRO").toString(),
+                  textoErro(Erro::E9999) +
+                      QStringLiteral("-Valor inválido no campo %1 da mensagem da esteira: \"%2\"")
+                          .arg(campo, valor));
+        EXPECT_EQ(regs[i].value("STRING_PLC").toString(), m);
+    }
+    EXPECT_EQ(regs.last().value("STRING_PLC").toString(), sentinela);
+    EXPECT_TRUE(estacao->rodando());
+    sim->waitForFinished(5000);
+}
+
+// Two messages in one packet, bare or each in STX...ETX, are two boxes.
+TEST_P(Aplipack, MessagesGluedInOnePacketAreEachOneBox) {
+    const QString caixa = QStringLiteral("ABK000001C000123003X12.34");
+    const QString outra = QStringLiteral("ABZZZ9999C000123003X12.34");
+    const QString stx(QChar(2)), etx(QChar(3));
+    const QStringList envios[] = {
+        {QStringLiteral("NO LEIDO"), caixa, outra},
+        {stx + QStringLiteral("NO LEIDO") + etx, stx + caixa + etx, stx + outra + etx},
+    };
+    criaPlanta();
+    for (const QStringList& mensagens : envios) {
+        SCOPED_TRACE(mensagens.join(QString()).toStdString());
+        QTemporaryFile arquivo;
+        quint16 porta = 0;
+        auto sim = simuladorOuvindo(QStringLiteral("zenta-sim-aplipack"),
+                                    {QStringLiteral("--interval"), QStringLiteral("100"),
+                                     QStringLiteral("--glued"), QStringLiteral("--file"),
+                                     arquivoDeMensagens(arquivo, mensagens)},
+                                    porta);
+        ASSERT_NE(porta, 0);
+        mudaPorta(kLinhaAplipack, porta);
+        estacao->vControleValor.clear();
+        const int antes = static_cast<int>(registros().size());
+        iniciaNaLinha(QStringLiteral("Linha Aplipack"));
+        ASSERT_TRUE(espera([&] { return registros().size() == antes + 3; }));
+        const auto regs = registros().mid(antes);
+        EXPECT_EQ(regs[0].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0023));
+        EXPECT_EQ(regs[1].value("STRING_PLC").toString(),
+                  QStringLiteral("000000123") + QStringLiteral("0000004711") + "R1003%12340g");
+        EXPECT_EQ(regs[2].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0004));
+        EXPECT_EQ(regs[2].value("STRING_PLC").toString(), outra);
         ASSERT_TRUE(espera([&] { return sim->state() == QProcess::NotRunning; }));
         estacao->btnInicioClick(); // Parar
         ASSERT_TRUE(espera([&] { return estacao->ThreadLeituraAtual() == nullptr; }));

@@ -7,6 +7,7 @@
 #include "peripherals/Rotinas.h"
 #include "station/ThreadLeitura.h"
 #include "station/caixa/TextosErro.h"
+#include "station/leitor/FilaLeitor.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -254,6 +255,53 @@ TEST_P(LeitorBalanca, StationWithoutScalesOrWithoutSerialPortsStaysStopped) {
     EXPECT_EQ(avisos.last(), aviso(dispositivo(QStringLiteral("sem-balanca"))));
 }
 
+// Settings as plant IT writes them: a lower-case kind of link and parity without its accent
+// are read; a text no one meant and a weighing time of 0 are refused at start, naming the
+// column.
+TEST_P(LeitorBalanca, SettingsAreReadAsTypedOrRefusedAtStart) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString linkBalanca = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    balancaSerial(linkBalanca);
+    criaLinhaLeitor(0, linkLeitor);
+    criaItem(1, 1, QStringLiteral("s"), linkBalanca);
+    QStringList avisos;
+    QObject receptor; // the list outlives what the station says to it
+    QObject::connect(estacao.get(), &EstacaoProducao::advertencia, &receptor,
+                     [&](const QString& m) { avisos << m; });
+    const auto tenta = [&] {
+        estacao->FormShow();
+        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+        for (int i = 0; i < estacao->linhas().size(); ++i)
+            if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) ==
+                QLatin1String("Linha Leitor"))
+                estacao->setIndiceLinha(i);
+        estacao->btnInicioClick();
+    };
+    tenta();
+    EXPECT_FALSE(estacao->rodando());
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.last().contains(QStringLiteral("TIMEOUT_PESAGEM")))
+        << avisos.last().toStdString();
+
+    executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET TIMEOUT_PESAGEM = 300"));
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PARIDADE = 'IMPARES'"));
+    tenta();
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_TRUE(avisos.last().contains(QStringLiteral("PARIDADE = \"IMPARES\" (aceitos: ")))
+        << avisos.last().toStdString();
+
+    executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PARIDADE = 'none'"));
+    const qsizetype n = avisos.size();
+    tenta();
+    ASSERT_TRUE(estacao->rodando());
+    EXPECT_EQ(avisos.size(), n);
+    ASSERT_TRUE(esperaLeitor());
+    le(*simLeitor, kCodigo);
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+    EXPECT_EQ(registros()[0].value("STRING_PLC").toString(), kCodigo + QStringLiteral("12345g"));
+}
+
 // The station's default scale and its index among the distinct ports; the list of serial
 // ports. Items without a serial port sort last and TCP items count by IP:port.
 TEST_P(LeitorBalanca, ScaleQueriesNumberTheDistinctPorts) {
@@ -300,6 +348,232 @@ TEST_P(LeitorBalanca, ScaleQueriesNumberTheDistinctPorts) {
 
 ZENTA_ON_BOTH_ENGINES(LeitorBalanca);
 
+// A code read while a box is still being weighed is the next box: the cycle that starts after
+// it finds the code waiting, in the order read.
+TEST_P(LeitorBalanca, ACodeReadDuringAWeighingIsTheNextBox) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString linkBalanca = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    balancaSerial(linkBalanca);
+    criaLinhaLeitor(600, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), linkBalanca);
+    iniciaLeitor();
+    TThreadLeitura* thread = estacao->ThreadLeituraAtual();
+
+    const QString seguinte = QStringLiteral("0000001230000004713R1 03%");
+    le(*simLeitor, kCodigo);
+    ASSERT_TRUE(espera([&] { return thread->pesagemAtiva.load(); }));
+    simLeitor->write(seguinte.toLatin1() + '\n');
+    simLeitor->waitForBytesWritten(3000);
+    ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+    const auto regs = registros();
+    EXPECT_EQ(regs[0].value("STRING_PLC").toString(), kCodigo + QStringLiteral("12345g"));
+    EXPECT_EQ(regs[1].value("STRING_PLC").toString(), seguinte);
+    EXPECT_EQ(regs[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0014));
+}
+
+// A scale that went away between two boxes weighs nothing for the second one: the frames it
+// sent before the weighing opened are not this box's weight.
+class BalancaQueSai : public test::LinhaLeitorTest {
+protected:
+    void SetUp() override {
+        LinhaLeitorTest::SetUp();
+        if (IsSkipped())
+            return;
+        criaPlanta();
+    }
+
+    // A box weighed, the scale gone, a box that finds no weight.
+    void pesaTiraEPesa(QProcess* simLeitor, QProcess* simBalanca) {
+        iniciaLeitor();
+        le(*simLeitor, kCodigo);
+        ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+        EXPECT_EQ(registros()[0].value("STRING_PLC").toString(),
+                  kCodigo + QStringLiteral("12345g"));
+
+        simBalanca->terminate();
+        ASSERT_TRUE(simBalanca->waitForFinished(5000));
+        le(*simLeitor, kCodigo);
+        ASSERT_TRUE(espera([&] { return registros().size() == 2; }));
+        EXPECT_EQ(registros()[1].value("STRING_PLC").toString(), kCodigo);
+        EXPECT_EQ(registros()[1].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0002));
+    }
+};
+
+TEST_P(BalancaQueSai, SerialScaleGoneBeforeTheWeighingGivesNoWeight) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString link = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    QProcess* simBalanca = balancaSerial(link);
+    criaLinhaLeitor(400, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), link);
+    pesaTiraEPesa(simLeitor, simBalanca);
+}
+
+TEST_P(BalancaQueSai, TcpScaleGoneBeforeTheWeighingGivesNoWeight) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    QProcess* simBalanca =
+        sim(QStringLiteral("zenta-sim-scale-tcp"),
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rate"),
+             QStringLiteral("50"), QStringLiteral("--unstable"), QStringLiteral("0"),
+             QStringLiteral("--weights"), QStringLiteral("12.345")});
+    ASSERT_TRUE(espera([&] { return simBalanca->canReadLine(); }));
+    const QString endereco = QString::fromLatin1(simBalanca->readLine()).trimmed();
+    const qsizetype doisPontos = endereco.lastIndexOf(QLatin1Char(':'));
+    criaLinhaLeitor(400, linkLeitor);
+    criaItem(1, 1, QStringLiteral("I"), QVariant(), endereco.left(doisPontos),
+             endereco.mid(doisPontos + 1).toInt());
+    pesaTiraEPesa(simLeitor, simBalanca);
+}
+
+// The scale's last frame arrived while the station waited for the code: it is the previous
+// moment's weight, not this box's.
+TEST_P(BalancaQueSai, AFrameFromBeforeTheWeighingIsNotTheBoxsWeight) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString link = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    QProcess* simBalanca = leitor(link); // sends only the frames the test writes
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), link);
+    iniciaLeitor();
+    simBalanca->write("\x02S012345\n");
+    simBalanca->waitForBytesWritten(3000);
+    ASSERT_TRUE(espera([&] { return !estacao->vRetornoComPortBalanca.get().isEmpty(); }));
+    le(*simLeitor, kCodigo);
+    ASSERT_TRUE(espera([&] { return registros().size() == 1; }));
+    EXPECT_EQ(registros()[0].value("STRING_PLC").toString(), kCodigo);
+    EXPECT_EQ(registros()[0].value("MENSAGEM_ERRO").toString(), textoErro(Erro::E0002));
+}
+
+ZENTA_ON_BOTH_ENGINES(BalancaQueSai);
+
+// Devices come back while the station runs: no Parar/Iniciar, and the boxes after it weigh.
+class DispositivoQueVolta : public test::LinhaLeitorTest {
+protected:
+    void SetUp() override {
+        LinhaLeitorTest::SetUp();
+        if (IsSkipped())
+            return;
+        criaPlanta();
+        estacao->setMonitorar(true);
+        QObject::connect(estacao.get(), &EstacaoProducao::linhaLog,
+                         [this](const QString& l) { log << l; });
+    }
+    bool logTem(const QString& texto) {
+        return espera([&] { return !log.filter(texto).isEmpty(); });
+    }
+    // A TCP scale weighing `kg` on `porta`.
+    QProcess* balancaTcp(quint16 porta, const QString& kg) {
+        QProcess* p =
+            sim(QStringLiteral("zenta-sim-scale-tcp"),
+                {QStringLiteral("--port"), QString::number(porta), QStringLiteral("--rate"),
+                 QStringLiteral("50"), QStringLiteral("--unstable"), QStringLiteral("0"),
+                 QStringLiteral("--weights"), kg});
+        EXPECT_TRUE(espera([&] { return p->canReadLine(); }));
+        return p;
+    }
+    void pesa(QProcess& simLeitor, const QString& gramas) {
+        const int n = static_cast<int>(registros().size());
+        le(simLeitor, kCodigo);
+        ASSERT_TRUE(espera([&] { return registros().size() == n + 1; }));
+        EXPECT_EQ(registros().last().value("STRING_PLC").toString(), kCodigo + gramas);
+    }
+    QStringList log;
+};
+
+// A USB adapter unplugged and plugged back: the port is closed at once (the device is not
+// held, the UI thread does not spin on it), shown, and opened again by its path.
+TEST_P(DispositivoQueVolta, ASerialScaleRemovedAndRecreatedUnderItsPathIsReopened) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString link = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    QProcess* simBalanca = balancaSerial(link);
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), link);
+    iniciaLeitor();
+    DispositivosLeitorBalanca* d = estacao->ThreadLeituraAtual()->dispositivos();
+    d->setIntervaloReconexao(100);
+    pesa(*simLeitor, QStringLiteral("12345g"));
+
+    simBalanca->terminate();
+    ASSERT_TRUE(simBalanca->waitForFinished(5000));
+    ASSERT_TRUE(logTem(QStringLiteral("Balança desconectada - nova tentativa...")));
+    EXPECT_FALSE(d->ComPortBalanca->isOpen());
+    EXPECT_TRUE(d->reconectando());
+
+    balancaSerial(link, QStringLiteral("7.5"));
+    ASSERT_TRUE(logTem(QStringLiteral("Balança reconectada.")));
+    EXPECT_TRUE(d->ComPortBalanca->isOpen());
+    pesa(*simLeitor, QStringLiteral("7500g"));
+    EXPECT_TRUE(estacao->rodando());
+}
+
+TEST_P(DispositivoQueVolta, AReaderRemovedAndRecreatedUnderItsPathIsReopened) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    const QString link = dispositivo(QStringLiteral("balanca"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    balancaSerial(link);
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("S"), link);
+    iniciaLeitor();
+    DispositivosLeitorBalanca* d = estacao->ThreadLeituraAtual()->dispositivos();
+    d->setIntervaloReconexao(100);
+
+    simLeitor->terminate();
+    ASSERT_TRUE(simLeitor->waitForFinished(5000));
+    ASSERT_TRUE(logTem(QStringLiteral("Leitor desconectado - nova tentativa...")));
+    simLeitor = leitor(linkLeitor);
+    ASSERT_TRUE(logTem(QStringLiteral("Leitor reconectado.")));
+    pesa(*simLeitor, QStringLiteral("12345g"));
+}
+
+// A TCP scale that drops is connected again, as the conveyor link is.
+TEST_P(DispositivoQueVolta, ATcpScaleThatDropsIsConnectedAgain) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    const quint16 porta = portaLivre();
+    QProcess* simBalanca = balancaTcp(porta, QStringLiteral("12.345"));
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("I"), QVariant(), QStringLiteral("127.0.0.1"), porta);
+    iniciaLeitor();
+    DispositivosLeitorBalanca* d = estacao->ThreadLeituraAtual()->dispositivos();
+    d->setIntervaloReconexao(100);
+    pesa(*simLeitor, QStringLiteral("12345g"));
+
+    simBalanca->terminate();
+    ASSERT_TRUE(simBalanca->waitForFinished(5000));
+    ASSERT_TRUE(logTem(QStringLiteral("Balança desconectada - nova tentativa...")));
+    balancaTcp(porta, QStringLiteral("7.5"));
+    ASSERT_TRUE(logTem(QStringLiteral("Balança reconectada.")));
+    pesa(*simLeitor, QStringLiteral("7500g"));
+}
+
+// A TCP scale not up when the station starts: the station starts, shows it, and weighs once
+// the scale is there.
+TEST_P(DispositivoQueVolta, ATcpScaleDownAtStartIsRetriedAndTheStationStarts) {
+    const QString linkLeitor = dispositivo(QStringLiteral("leitor"));
+    QProcess* simLeitor = leitor(linkLeitor);
+    const quint16 porta = portaLivre();
+    criaLinhaLeitor(300, linkLeitor);
+    criaItem(1, 1, QStringLiteral("I"), QVariant(), QStringLiteral("127.0.0.1"), porta);
+    QStringList avisos;
+    QObject receptor; // the list outlives what the station says to it
+    QObject::connect(estacao.get(), &EstacaoProducao::advertencia, &receptor,
+                     [&](const QString& m) { avisos << m; });
+    iniciaLeitor();
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_TRUE(avisos.isEmpty());
+    ASSERT_TRUE(logTem(QStringLiteral("Balança desconectada - nova tentativa...")));
+    estacao->ThreadLeituraAtual()->dispositivos()->setIntervaloReconexao(100);
+
+    balancaTcp(porta, QStringLiteral("12.345"));
+    ASSERT_TRUE(logTem(QStringLiteral("Balança reconectada.")));
+    pesa(*simLeitor, QStringLiteral("12345g"));
+}
+
+ZENTA_ON_BOTH_ENGINES(DispositivoQueVolta);
+
 // A TCP scale's stream reaches the reader thread whole and in order, however many chunks
 // arrive between two takes; the station's field holds the latest chunk.
 TEST(DispositivosLeitorBalanca, EveryScaleSocketChunkIsHandedOverOnce) {
@@ -331,4 +605,33 @@ TEST(DispositivosLeitorBalanca, EveryScaleSocketChunkIsHandedOverOnce) {
     const QString recebido = d.tomaRecebidoBalanca();
     EXPECT_EQ(recebido.size(), DispositivosLeitorBalanca::kLimiteRecebido);
     EXPECT_TRUE(recebido.endsWith(QLatin1String("fim")));
+}
+
+// The reader's codes wait in order; past the queue's capacity a code is refused and said so in
+// the station's log, never dropped without a word.
+TEST(DispositivosLeitorBalanca, ReaderCodesQueueInOrderAndAnOverflowIsLogged) {
+    EstacaoProducao estacao;
+    estacao.setMonitorar(true);
+    QStringList log;
+    QObject::connect(&estacao, &EstacaoProducao::linhaLog, [&](const QString& l) { log << l; });
+    DispositivosLeitorBalanca d(&estacao);
+    FilaLeitor& fila = estacao.vRetornoComPortLeitor;
+    fila.setCapacidade(2);
+    for (const char* c : {"\x02primeiro\r", " ", "segundo", "terceiro"})
+        d.DataPacketLeitorPacket(QString::fromLatin1(c));
+    const QDeadlineTimer prazo(5000);
+    while (log.isEmpty() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().endsWith(
+        QStringLiteral("Código do leitor recusado: fila de códigos cheia (2): terceiro")));
+    QString codigo;
+    const auto nunca = [] {
+        return false;
+    };
+    ASSERT_TRUE(fila.proximo(codigo, nunca));
+    EXPECT_EQ(codigo, QStringLiteral("primeiro"));
+    ASSERT_TRUE(fila.proximo(codigo, nunca));
+    EXPECT_EQ(codigo, QStringLiteral("segundo"));
+    EXPECT_EQ(fila.tamanho(), 0);
 }

@@ -58,8 +58,8 @@ protected:
 
     // Starts the station on the reader line and waits until its first cycle waits for a code.
     void iniciaLeitor();
-    // True once the running station's cycle has cleared the reader's field and waits for the
-    // next code: a code read before that is dropped with the clearing, as on a real line.
+    // True once the running station's cycle waits for the next code (every code before it
+    // has been taken).
     bool esperaLeitor();
     // Reads `codigo` once the station waits for it.
     void le(QProcess& leitor, const QString& codigo);
