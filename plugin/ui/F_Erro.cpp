@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +108,27 @@ void TF_Erro::Translate(QObject* /*Sender*/, const QString& mensagem) {
 }
 
 void TF_Erro::mostraMensagem(const QString& mensagem) {
+    if (m_mostrando) {
+        // The operator reads the fault on screen first; a storm of faults goes to the log.
+        if (m_naFila.size() < kMaximoNaFila)
+            m_naFila.append(mensagem);
+        else
+            qWarning().noquote() << mensagem;
+        return;
+    }
+    m_mostrando = true;
+    try {
+        exibe(mensagem);
+        while (!m_naFila.isEmpty())
+            exibe(m_naFila.takeFirst());
+    } catch (...) {
+        m_mostrando = false;
+        throw;
+    }
+    m_mostrando = false;
+}
+
+void TF_Erro::exibe(const QString& mensagem) {
     sMensagemTecnica = mensagem;
     try {
         db::Query q;

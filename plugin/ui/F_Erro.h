@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -44,7 +45,13 @@ protected:
 private:
     void retranslate();
     void mostraMensagem(const QString& mensagem);
+    void exibe(const QString& mensagem);
     void contabilizacaoOnline(const QString& mensagem);
+
+    // Faults that came while the dialog showed another, each shown after it in turn.
+    static constexpr qsizetype kMaximoNaFila = 20;
+    QStringList m_naFila;
+    bool m_mostrando = false;
 };
 
 } // namespace zenta

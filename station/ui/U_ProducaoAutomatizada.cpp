@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScroller>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -42,6 +43,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace zenta {
 
@@ -243,7 +245,9 @@ void TF_ProducaoAutomatizada::criaGrade() {
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cxGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The line's screens are often touch screens: a finger drags the grid.
+    QScroller::grabGesture(cxGrid1->viewport(), QScroller::TouchGesture);
     cxGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     cxGrid1->setSortingEnabled(false);
     cxGrid1->setWordWrap(false);
@@ -263,8 +267,15 @@ void TF_ProducaoAutomatizada::criaGrade() {
     cxGrid1->horizontalHeader()->setSectionsMovable(false);
     cxGrid1->horizontalHeader()->setHighlightSections(false);
     const QList<GradeProducao::Coluna>& colunas = GradeProducao::colunas();
-    for (int i = 0; i < colunas.size(); ++i)
-        cxGrid1->setColumnWidth(i, colunas.at(i).largura);
+    for (int i = 0; i < colunas.size(); ++i) {
+        int largura = colunas.at(i).largura;
+        // The pre-label number is read whole, whatever the font.
+        if (QLatin1String(colunas.at(i).campo) == QLatin1String("ID_PRE_ETIQUETA"))
+            largura = std::max(
+                largura,
+                cxGrid1->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
+        cxGrid1->setColumnWidth(i, largura);
+    }
 }
 
 void TF_ProducaoAutomatizada::criaLegenda() {
@@ -556,7 +567,8 @@ bool TF_ProducaoAutomatizada::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F10) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
-            if (pnInicio->isEnabled()) {
+            // A key held down repeats: only the press starts or stops the line.
+            if (pnInicio->isEnabled() && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
                 guarded([this] { m_estacao->btnInicioClick(); });
                 mostraEstado();
             }

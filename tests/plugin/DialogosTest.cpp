@@ -52,6 +52,21 @@ TEST_P(Dialogos, TheDatabaseTranslatesTheFaultAndTheTechnicalTextCanBeCopied) {
     EXPECT_EQ(linhas[4], tecnica);
 }
 
+// A second fault while the dialog shows the first waits its turn: the operator reads both,
+// the first one's text is not overwritten.
+TEST_P(Dialogos, ASecondFaultIsShownAfterTheFirstNotOverIt) {
+    TF_Erro erro;
+    QStringList mostradas;
+    aoMostrar([&](QWidget*) {
+        mostradas.append(erro.sMensagemTecnica);
+        erro.Translate(nullptr, QStringLiteral("segunda falha"));
+        mostradas.append(erro.sMensagemTecnica); // still the first
+        aoMostrar([&](QWidget*) { mostradas.append(erro.sMensagemTecnica); });
+    });
+    erro.Translate(nullptr, QStringLiteral("primeira falha"));
+    EXPECT_EQ(mostradas, (QStringList{"primeira falha", "primeira falha", "segunda falha"}));
+}
+
 TEST_P(Dialogos, WithoutTheDatabaseTheTechnicalTextIsShown) {
     TF_Erro erro;
     db::ConnectionRegistry::reset(); // the translation query fails

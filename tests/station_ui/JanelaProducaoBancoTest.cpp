@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +166,33 @@ TEST_P(JanelaProducaoBanco, IniciaPeloBotaoEParaPorF10) {
     test::processaFila();
     EXPECT_EQ(janela->edtprogresso->text(), EstacaoProducao::textoParado());
     EXPECT_EQ(janela->edtprogresso->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+// F10 held down: the keyboard repeats the press, the line starts once and stays started.
+TEST_P(JanelaProducaoBanco, F10HeldDownStartsTheLineOnce) {
+    QTest::keyPress(janela->cxGrid1, Qt::Key_F10);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repetida(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(janela->cxGrid1, &repetida);
+    }
+    QTest::keyRelease(janela->cxGrid1, Qt::Key_F10);
+    EXPECT_TRUE(janela->estacao()->rodando());
+    EXPECT_EQ(janela->btnInicio->text(), QStringLiteral("Parar"));
+    QTest::keyClick(janela->cxGrid1, Qt::Key_F10);
+    EXPECT_FALSE(janela->estacao()->rodando());
+    esperaFimDaThread();
+}
+
+// The Serial column shows a whole ten-digit pre-label number.
+TEST_P(JanelaProducaoBanco, TheSerialColumnShowsAWholePreLabelNumber) {
+    const QList<GradeProducao::Coluna>& colunas = GradeProducao::colunas();
+    for (int i = 0; i < colunas.size(); ++i) {
+        if (QLatin1String(colunas.at(i).campo) != QLatin1String("ID_PRE_ETIQUETA"))
+            continue;
+        EXPECT_GE(janela->cxGrid1->columnWidth(i),
+                  janela->cxGrid1->fontMetrics().horizontalAdvance(QStringLiteral("1000000000")) +
+                      8);
+    }
 }
 
 // Taking the close button away must not end a modal run of the window.

@@ -170,7 +170,8 @@ TEST_F(JanelaProducao, GradeSomenteLeituraComAsColunasDoRegistro) {
     EXPECT_EQ(grade->model(), janela.estacao()->grade());
     EXPECT_EQ(grade->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(grade->selectionBehavior(), QAbstractItemView::SelectRows);
-    EXPECT_EQ(grade->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // Both scroll, for a touch screen as for a mouse.
+    EXPECT_NE(grade->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_NE(grade->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     const struct {
@@ -184,7 +185,11 @@ TEST_F(JanelaProducao, GradeSomenteLeituraComAsColunasDoRegistro) {
         const auto& c = colunas[i];
         EXPECT_EQ(grade->model()->headerData(i, Qt::Horizontal).toString(),
                   QString::fromUtf8(c.titulo));
-        EXPECT_EQ(grade->columnWidth(i), c.largura) << c.titulo;
+        // Serial widens to its number in a larger font.
+        if (i == 1)
+            EXPECT_GE(grade->columnWidth(i), c.largura) << c.titulo;
+        else
+            EXPECT_EQ(grade->columnWidth(i), c.largura) << c.titulo;
     }
 }
 
