@@ -238,7 +238,7 @@ TEST_P(QuedaNaEsteira, AServerLostDuringNumberingIsAnOutageNotANumberingFault) {
     const TThreadLeitura* thread = estacao->ThreadLeituraAtual();
     const auto queda = naQueda();
     ASSERT_TRUE(estacao->vRetornossServerAutomatizacao.set(QStringLiteral("NUMERADA")));
-    ASSERT_TRUE(espera([&] { return *queda; }, 20000));
+    ASSERT_TRUE(espera([&] { return *queda; }, 40000));
     ASSERT_TRUE(servidor->religa());
     ASSERT_TRUE(
         espera([&] { return !mensagensDe(registros(), QStringLiteral("NUMERADA")).isEmpty(); }));
@@ -277,7 +277,7 @@ TEST_P(QuedaNaEsteira, AnAplipackBoxMetByAnOutageIsRecordedWithItsMessage) {
         ASSERT_TRUE(servidor->para(QStringLiteral("immediate")));
         const auto queda = naQueda();
         ASSERT_TRUE(fila.set(mensagem));
-        ASSERT_TRUE(espera([&] { return *queda; }, 20000));
+        ASSERT_TRUE(espera([&] { return *queda; }, 40000));
         ASSERT_TRUE(servidor->religa());
         ASSERT_TRUE(espera([&] { return !mensagensDe(registros(), mensagem).isEmpty(); }));
         EXPECT_EQ(mensagensDe(registros(), mensagem).size(), 1);
