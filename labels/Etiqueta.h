@@ -186,6 +186,9 @@ struct TEtiqueta {
     bool etiquetaRetornoMateriaPrima = false;
     double pesoRetornoMateriaPrima = 0;
     double qtdeEtiquetaRetorno = 0;
+    // Runs on the label thread right before a label's bytes leave (the requester records
+    // "sent, not confirmed" there); when it throws the label is not sent.
+    std::function<void()> antesDeEnviar;
 };
 
 } // namespace zenta::labels

@@ -236,15 +236,33 @@ EstadoEtiqueta ImprimirEtiquetaZPL(const TParametrosEtiquetaList& lista, const Q
                                           "não retornou nenhuma linha. Parâmetros:%2")
                   .arg(id, parametros));
     }
+    // A resolution without a template, or a template that merges into blanks, sends
+    // nothing: no label, never "printed".
+    if (modelo.trimmed().isEmpty())
+        falha(QCoreApplication::translate("EtiquetaZPL",
+                                          "Etiqueta não impressa: a resolução de impressora %1 "
+                                          "desta estação não é 1, 2 ou 3 (Layout Etiqueta %2).")
+                  .arg(resolucao, id));
     EstadoEtiqueta estado = EstadoEtiqueta::Impressa;
     for (const auto& linha : std::as_const(linhas)) {
-        // A resolution without a template merges into nothing, and nothing is sent.
         const QString texto = MesclaEtiqueta(modelo, linha);
+        if (texto.trimmed().isEmpty())
+            falha(QCoreApplication::translate(
+                      "EtiquetaZPL",
+                      "Etiqueta não impressa: o Layout Etiqueta (%1) resultou em etiqueta vazia.")
+                      .arg(id));
         if (EnviarDadosImpressora(texto, porta) == EstadoEtiqueta::NaoConfirmada)
             estado = EstadoEtiqueta::NaoConfirmada;
         EtiquetasEnviadas::instancia().registra(
             {numeroCaixa, texto, true, resolucao, relogio::agora()});
-        SetarDataUtilizacaoLayout(QString::fromLatin1(db::kDataBase), idLayout);
+        // The label is out: a layout's last-use date that cannot be stamped is no failure of
+        // the label.
+        try {
+            SetarDataUtilizacaoLayout(QString::fromLatin1(db::kDataBase), idLayout);
+        } catch (const std::exception& e) {
+            qCWarning(lcLabels).noquote()
+                << "last-use date of layout" << id << "not stamped:" << e.what();
+        }
     }
     return estado;
 }

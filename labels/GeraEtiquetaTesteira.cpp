@@ -193,9 +193,13 @@ void TGeraEtiquetaTesteira::executaEtiquetas() {
                 marcaSegundaVia(1);
                 registraSegundaVia();
             }
-            bool impresso = ImprimirLayout(false);
-            if (impresso)
-                impresso = ImprimirLayout(true);
+            bool impresso = false;
+            {
+                const AntesDeEnviar escritaAntes(etiqueta.antesDeEnviar);
+                impresso = ImprimirLayout(false);
+                if (impresso)
+                    impresso = ImprimirLayout(true);
+            }
             if (!impresso && etiqueta.seta2ViaImpressa)
                 marcaSegundaVia(0);
             if (impresso) {

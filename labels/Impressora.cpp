@@ -41,6 +41,14 @@ QString atual(Prazo prazo) {
     return cups::destinoPadrao(prazo);
 }
 
+thread_local const std::function<void()>* t_antesDeEnviar = nullptr;
+
+// The write-ahead step of the label being sent, right before its bytes leave.
+void antesDeEnviar() {
+    if (t_antesDeEnviar && *t_antesDeEnviar)
+        (*t_antesDeEnviar)();
+}
+
 void escolhe(const QString& nome) {
     std::lock_guard lock(g_mutexAtual);
     g_escolhida = nome;
@@ -122,6 +130,7 @@ Envio escreveDestino(const QString& porta, bool prnTambem, const QByteArray& dad
                     QCoreApplication::translate("Impressora",
                                                 "Nenhuma impressora padrão no CUPS para %1.")
                         .arg(porta)};
+        antesDeEnviar();
         const cups::Resultado r = cups::job(destino, dados, "Etiqueta", prazo);
         if (r.estado == EstadoEtiqueta::Falhou)
             return {Falha::Enviar, r.estado, r.falha};
@@ -135,11 +144,13 @@ Envio escreveDestino(const QString& porta, bool prnTambem, const QByteArray& dad
     }
     if (caminho.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive)) {
         try {
-            return {Falha::Nenhuma, ImprimirRede(caminho, dados, ehZpl(dados), config)};
+            return {Falha::Nenhuma,
+                    ImprimirRede(caminho, dados, ehZpl(dados), config, [] { antesDeEnviar(); })};
         } catch (const ErroImpressora& e) {
             return {Falha::Enviar, EstadoEtiqueta::Falhou, e.mensagem()};
         }
     }
+    antesDeEnviar();
     return escreveCaminho(caminho, dados, prazo);
 }
 
@@ -176,6 +187,7 @@ EstadoEtiqueta ImprimirRawSpooler(const QString& fragmento, const QByteArray& da
         throw ErroImpressora(
             QStringLiteral("Nenhuma impressora instalada para a impressão \"%1\" !")
                 .arg(fragmento));
+    antesDeEnviar();
     const cups::Resultado r = cups::job(destino, dados, "Spooler Document Name", prazo);
     if (r.estado == EstadoEtiqueta::Falhou)
         throw ErroImpressora(
@@ -183,9 +195,18 @@ EstadoEtiqueta ImprimirRawSpooler(const QString& fragmento, const QByteArray& da
     return r.estado;
 }
 
+AntesDeEnviar::AntesDeEnviar(std::function<void()> passo)
+    : m_passo(std::move(passo)), m_anterior(t_antesDeEnviar) {
+    t_antesDeEnviar = &m_passo;
+}
+
+AntesDeEnviar::~AntesDeEnviar() {
+    t_antesDeEnviar = m_anterior;
+}
+
 EstadoEtiqueta EnviarDadosImpressora(const QString& texto, const QString& porta) {
     if (texto.trimmed().isEmpty())
-        return EstadoEtiqueta::Impressa;
+        return EstadoEtiqueta::Falhou; // nothing sent is no label
     if (porta.toUpper() == QLatin1String("GENERIC"))
         return ImprimirRawSpooler(QStringLiteral("Generic"), texto.toUtf8());
     const Envio e = escreveDestino(porta, false, texto.toUtf8() + "\r\n");
@@ -214,16 +235,26 @@ ResultadoArquivo ImprimirArquivo(const QString& arquivo, const QString& porta) {
             linha.chop(1);
         texto += linha;
     }
+    // Nothing to send is no label: never "printed".
     if (texto.isEmpty())
-        return {false, {}, EstadoEtiqueta::Impressa};
-    if (porta.toUpper() == QLatin1String("GENERIC")) {
-        try {
+        return {true, QCoreApplication::translate(
+                          "Impressora", "O arquivo de impressão \"%1\" está vazio: nada foi "
+                                        "enviado à impressora.")
+                          .arg(arquivo)};
+    try {
+        if (porta.toUpper() == QLatin1String("GENERIC"))
             return {false, {}, ImprimirRawSpooler(porta, texto)};
-        } catch (const ErroImpressora& e) {
-            return {true, e.mensagem()};
-        }
+    } catch (const ErroImpressora& e) {
+        return {true, e.mensagem()};
+    } catch (const std::exception& e) {
+        return {true, QString::fromUtf8(e.what())};
     }
-    const Envio e = escreveDestino(porta, true, texto + "\r\n");
+    Envio e{Falha::Nenhuma};
+    try {
+        e = escreveDestino(porta, true, texto + "\r\n");
+    } catch (const std::exception& x) {
+        return {true, QString::fromUtf8(x.what())};
+    }
     if (e.falha != Falha::Nenhuma)
         return {true, mensagemFalha(e, porta)};
     return {false, {}, e.estado};
@@ -249,7 +280,14 @@ int ImprimirArquivoSpooler(const QString& arquivo, const QString& impressora, QS
                     QString::number(static_cast<int>(f.error()));
         return static_cast<int>(f.error());
     }
-    const cups::Resultado r = cups::job(destino, f.readAll(), "Etiqueta", prazo);
+    const QByteArray dados = f.readAll();
+    try {
+        antesDeEnviar();
+    } catch (const std::exception& e) {
+        *mensagem = QString::fromUtf8(e.what());
+        return IPP_STATUS_ERROR_INTERNAL;
+    }
+    const cups::Resultado r = cups::job(destino, dados, "Etiqueta", prazo);
     if (r.estado == EstadoEtiqueta::Falhou) {
         *mensagem = QStringLiteral("Problemas ao adicionar a impressão na fila de "
                                    "Impressão!\r\rCódigo Técnico do Erro => ") +

@@ -6,9 +6,10 @@
 //   "TSPRN" (exact)        a raw CUPS job on the current destination ("PRN" too for files);
 //   "socket://host[:port]" the bytes over TCP to a network label printer (port 9100);
 //   a port name            the target the setting [impressoras] <name>=<target> names, in
-//                          any letter case; a Windows port name (LPTn, COMn, PRN,
-//                          \\host\queue) without one is refused, never taken as a file;
-//   anything else          a path written as a file (or a device).
+//                          any letter case;
+//   "/path", "file:/path"  an absolute path written as a file (or a device);
+//   anything else          refused as a port without a mapping (LPT1, NUL, USB001,
+//                          C:\x.txt, tsprn): never a file in the working folder.
 // The current destination is the CUPS default, looked up for every job, until a "GENERIC"
 // send finds one by name; it is shared by the whole process.
 //
@@ -17,6 +18,7 @@
 // printer that cannot tell). No wait lasts longer than [impressoras] timeout_ms.
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace zenta::labels {
@@ -35,8 +37,23 @@ private:
 // The outcome of a label that did not fail; stored as the record's etiqueta_impressa.
 enum class EstadoEtiqueta { Falhou = 0, Impressa = 1, NaoConfirmada = 2 };
 
-// Sends `texto` as UTF-8 followed by CR LF; blank text sends nothing (and is no label:
-// Impressa). Throws ErroImpressora.
+// While it lives, `passo` runs on this thread right before a label's bytes leave (the
+// write-ahead of the label's state); when it throws, nothing is sent and the send fails with
+// its exception.
+class AntesDeEnviar {
+public:
+    explicit AntesDeEnviar(std::function<void()> passo);
+    ~AntesDeEnviar();
+    AntesDeEnviar(const AntesDeEnviar&) = delete;
+    AntesDeEnviar& operator=(const AntesDeEnviar&) = delete;
+
+private:
+    std::function<void()> m_passo;
+    const std::function<void()>* m_anterior;
+};
+
+// Sends `texto` as UTF-8 followed by CR LF; blank text sends nothing and is no label
+// (Falhou, without an exception). Throws ErroImpressora.
 EstadoEtiqueta EnviarDadosImpressora(const QString& texto, const QString& porta);
 
 // A raw job with `dados` on the first CUPS destination whose name contains `fragmento`

@@ -9,12 +9,17 @@
 #include <QUrl>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <memory>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPrinter)
@@ -43,26 +48,6 @@ short espera(int fd, short eventos, Prazo prazo) {
     }
 }
 
-// Printers that did not answer "~HS": not asked again for a while, so a printer that cannot
-// tell costs no wait per label.
-constexpr auto kEsqueceSemStatus = std::chrono::minutes(10);
-std::mutex g_mutexSemStatus;
-QHash<QString, Relogio::time_point> g_semStatus;
-
-bool semStatus(const QString& alvo) {
-    std::lock_guard lock(g_mutexSemStatus);
-    const auto it = g_semStatus.constFind(alvo);
-    return it != g_semStatus.constEnd() && Relogio::now() - *it < kEsqueceSemStatus;
-}
-
-void marcaSemStatus(const QString& alvo, bool sem) {
-    std::lock_guard lock(g_mutexSemStatus);
-    if (sem)
-        g_semStatus.insert(alvo, Relogio::now());
-    else
-        g_semStatus.remove(alvo);
-}
-
 QString tr(const char* texto) {
     return QCoreApplication::translate("Impressora", texto);
 }
@@ -71,11 +56,57 @@ QString tr(const char* texto) {
 std::optional<EstadoHost> perguntaEstado(ConexaoRede& c, Prazo prazo) {
     if (!c.envia(QByteArray(kConsultaHost), prazo))
         return std::nullopt;
-    return LerEstadoHost(c.le(prazo, RespostaHostCompleta));
+    return LerEstadoHost(c.le(prazo, RespostaHostCompleta, kMaximoRespostaHost));
 }
 
 Prazo menor(Prazo a, Prazo b) {
     return a < b ? a : b;
+}
+
+// The addresses of `host`, looked up on a thread of their own: a name server that does not
+// answer costs the label its deadline, not the station its label thread. A numeric address
+// needs no lookup.
+struct Resolucao {
+    std::mutex mutex;
+    std::condition_variable pronto;
+    bool fim = false;
+    addrinfo* enderecos = nullptr;
+    ~Resolucao() {
+        if (enderecos)
+            ::freeaddrinfo(enderecos);
+    }
+};
+
+std::shared_ptr<Resolucao> resolve(const QString& host, quint16 porta, Prazo prazo) {
+    auto r = std::make_shared<Resolucao>();
+    addrinfo dica{};
+    dica.ai_family = AF_UNSPEC;
+    dica.ai_socktype = SOCK_STREAM;
+    dica.ai_flags = AI_NUMERICHOST;
+    const QByteArray nome = host.toUtf8();
+    const QByteArray servico = QByteArray::number(porta);
+    if (::getaddrinfo(nome.constData(), servico.constData(), &dica, &r->enderecos) == 0) {
+        r->fim = true;
+        return r;
+    }
+    r->enderecos = nullptr;
+    dica.ai_flags = 0;
+    // The lookup keeps its own reference: a late answer is freed by whoever lets go last.
+    std::thread([r, nome, servico, dica] {
+        addrinfo* achados = nullptr;
+        if (::getaddrinfo(nome.constData(), servico.constData(), &dica, &achados) != 0)
+            achados = nullptr;
+        std::lock_guard lock(r->mutex);
+        r->enderecos = achados;
+        r->fim = true;
+        r->pronto.notify_all();
+    }).detach();
+    std::unique_lock lock(r->mutex);
+    if (!r->pronto.wait_until(lock, prazo, [&r] { return r->fim; })) {
+        qCWarning(lcPrinter).noquote() << "no address for" << host << "in time";
+        return nullptr;
+    }
+    return r;
 }
 
 } // namespace
@@ -90,17 +121,32 @@ void ConexaoRede::fecha() {
     m_fd = -1;
 }
 
+void ConexaoRede::aborta() {
+    if (m_fd < 0)
+        return;
+    // A reset: the kernel drops what the printer has not taken yet instead of delivering it
+    // after the station gave up.
+    const linger l{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    fecha();
+}
+
+qint64 ConexaoRede::entregues() const {
+    if (m_fd < 0)
+        return m_enviados;
+    int naFila = 0;
+    if (::ioctl(m_fd, SIOCOUTQ, &naFila) != 0)
+        return m_enviados; // cannot tell: as if the printer had it all
+    return m_enviados - naFila;
+}
+
 bool ConexaoRede::conecta(const QString& host, quint16 porta, Prazo prazo) {
-    addrinfo dica{};
-    dica.ai_family = AF_UNSPEC;
-    dica.ai_socktype = SOCK_STREAM;
-    addrinfo* enderecos = nullptr;
-    const QByteArray nome = host.toUtf8();
-    const QByteArray servico = QByteArray::number(porta);
-    if (::getaddrinfo(nome.constData(), servico.constData(), &dica, &enderecos) != 0)
+    const std::shared_ptr<Resolucao> resolvido = resolve(host, porta, prazo);
+    if (!resolvido)
         return false;
     bool conectado = false;
-    for (addrinfo* a = enderecos; a && !conectado && Relogio::now() < prazo; a = a->ai_next) {
+    for (addrinfo* a = resolvido->enderecos; a && !conectado && Relogio::now() < prazo;
+         a = a->ai_next) {
         const int fd =
             ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0)
@@ -114,12 +160,12 @@ bool ConexaoRede::conecta(const QString& host, quint16 porta, Prazo prazo) {
         }
         if (r == 0) {
             m_fd = fd;
+            m_enviados = 0;
             conectado = true;
         } else {
             ::close(fd);
         }
     }
-    ::freeaddrinfo(enderecos);
     return conectado;
 }
 
@@ -130,6 +176,7 @@ bool ConexaoRede::envia(const QByteArray& dados, Prazo prazo) {
                                  static_cast<size_t>(dados.size() - enviados), MSG_NOSIGNAL);
         if (n > 0) {
             enviados += n;
+            m_enviados += n;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -145,11 +192,16 @@ bool ConexaoRede::envia(const QByteArray& dados, Prazo prazo) {
     return true;
 }
 
-QByteArray ConexaoRede::le(Prazo prazo, bool (*basta)(const QByteArray&)) {
+QByteArray ConexaoRede::le(Prazo prazo, bool (*basta)(const QByteArray&), qsizetype maximo) {
     QByteArray lido;
     char buffer[1024];
-    while (!basta(lido)) {
-        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+    // The deadline and the cap hold on every pass: a printer that streams without ever
+    // completing its answer cannot keep the label thread here.
+    while (!basta(lido) && lido.size() < maximo && Relogio::now() < prazo) {
+        const ssize_t n = ::recv(m_fd, buffer,
+                                 static_cast<size_t>(std::min<qsizetype>(
+                                     static_cast<qsizetype>(sizeof buffer), maximo - lido.size())),
+                                 0);
         if (n > 0) {
             lido.append(buffer, n);
             continue;
@@ -169,7 +221,7 @@ QByteArray ConexaoRede::le(Prazo prazo, bool (*basta)(const QByteArray&)) {
 ConexaoRede::Fim ConexaoRede::fechaEsperando(Prazo prazo) {
     ::shutdown(m_fd, SHUT_WR);
     char buffer[512];
-    for (;;) {
+    while (Relogio::now() < prazo) {
         const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
         if (n == 0)
             return Fim::Fechou;
@@ -182,15 +234,16 @@ ConexaoRede::Fim ConexaoRede::fechaEsperando(Prazo prazo) {
         }
         return Fim::Reiniciou;
     }
+    return Fim::Esgotado;
 }
 
 void EsqueceImpressorasSemStatus() {
-    std::lock_guard lock(g_mutexSemStatus);
-    g_semStatus.clear();
+    // Nothing is remembered between labels: every label asks for itself.
 }
 
 EstadoEtiqueta ImprimirRede(const QString& alvo, const QByteArray& dados, bool zpl,
-                            const ConfigImpressoras& config) {
+                            const ConfigImpressoras& config,
+                            const std::function<void()>& antesDeEnviar) {
     const QUrl url(alvo);
     const QString host = url.host();
     const auto porta = static_cast<quint16>(url.port(9100));
@@ -202,57 +255,76 @@ EstadoEtiqueta ImprimirRede(const QString& alvo, const QByteArray& dados, bool z
         qCWarning(lcPrinter).noquote() << "label on" << alvo << "failed:" << motivo;
         return ErroImpressora(motivo);
     };
+    const auto naoConfirmada = [&](const QString& motivo) {
+        qCWarning(lcPrinter).noquote() << "label on" << alvo << "not confirmed:" << motivo;
+        return EstadoEtiqueta::NaoConfirmada;
+    };
     const QString abrir =
         QStringLiteral("Problemas ao abrir a porta ") + alvo + QStringLiteral(" da impressora !");
     const QString enviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
 
-    bool consulta = zpl && config.statusMs > 0 && !semStatus(alvo);
+    const bool consulta = zpl && config.statusMs > 0;
+    bool confirmavel = consulta;
     ConexaoRede c;
     if (!c.conecta(host, porta, prazo))
         throw falha(abrir);
     if (consulta) {
         const auto antes = perguntaEstado(c, prazoStatus());
         if (!antes) {
-            // A printer that cannot tell: labels go out unconfirmed. Its connection may hold
-            // a half-read query, so the label gets a fresh one.
-            qCInfo(lcPrinter) << alvo << "does not answer the host status query";
-            marcaSemStatus(alvo, true);
-            consulta = false;
-            c.fecha();
+            // This label goes out unconfirmed; the next one asks again. The connection may
+            // hold a half-read query, so the label gets a fresh one.
+            qCInfo(lcPrinter) << alvo << "did not answer the host status query";
+            confirmavel = false;
+            c.aborta();
             if (!c.conecta(host, porta, prazo))
                 throw falha(abrir);
         } else if (const QString motivo = antes->motivoFalha(); !motivo.isEmpty()) {
             throw falha(motivo + QStringLiteral(" (") + alvo + QStringLiteral(")"));
         }
     }
+    if (antesDeEnviar)
+        antesDeEnviar();
+    // From here on the printer may hold the label. Giving up resets the connection so that
+    // nothing more reaches it; what it already took may still print: not confirmed, unless
+    // it took nothing at all.
+    const auto desiste = [&](const QString& motivo) {
+        const qint64 entregues = c.entregues();
+        c.aborta();
+        if (entregues <= 0)
+            throw falha(motivo);
+        return naoConfirmada(motivo);
+    };
     if (!c.envia(dados, prazo))
-        throw falha(enviar);
+        return desiste(enviar);
     switch (c.fechaEsperando(prazo)) {
     case ConexaoRede::Fim::Fechou:
         break;
     case ConexaoRede::Fim::Reiniciou:
-        throw falha(tr("A impressora interrompeu a etiqueta no meio do envio (%1).").arg(alvo));
+        return desiste(tr("A impressora interrompeu a etiqueta no meio do envio (%1).").arg(alvo));
     case ConexaoRede::Fim::Esgotado:
-        throw falha(tr("A impressora não recebeu a etiqueta em %1 s (%2).")
-                        .arg(config.timeoutMs / 1000.0, 0, 'g', 3)
-                        .arg(alvo));
+        return desiste(tr("A impressora não recebeu a etiqueta em %1 s (%2).")
+                           .arg(config.timeoutMs / 1000.0, 0, 'g', 3)
+                           .arg(alvo));
     }
+    c.fecha();
     if (!consulta)
         return EstadoEtiqueta::NaoConfirmada;
-    // Confirmation: the printer is fine and has worked off what it got.
+    // Confirmation: the printer is fine and has worked off what it got. A fault it reports
+    // now came after the label was taken: the label may be in its buffer, or already out.
     for (;;) {
         ConexaoRede depois;
         if (!depois.conecta(host, porta, prazo))
-            return EstadoEtiqueta::NaoConfirmada;
+            return naoConfirmada(QStringLiteral("no connection for the status"));
         const auto estado = perguntaEstado(depois, prazoStatus());
         if (!estado)
-            return EstadoEtiqueta::NaoConfirmada;
+            return naoConfirmada(QStringLiteral("no status answer"));
         if (const QString motivo = estado->motivoFalha(); !motivo.isEmpty())
-            throw falha(motivo + QStringLiteral(" (") + alvo + QStringLiteral(")"));
+            return naoConfirmada(motivo);
         if (!estado->ocupada())
-            return EstadoEtiqueta::Impressa;
+            return confirmavel ? EstadoEtiqueta::Impressa
+                               : naoConfirmada(QStringLiteral("no status before the label"));
         if (Relogio::now() + std::chrono::milliseconds(50) >= prazo)
-            return EstadoEtiqueta::NaoConfirmada;
+            return naoConfirmada(QStringLiteral("still printing at the time limit"));
         QThread::msleep(50);
     }
 }

@@ -414,11 +414,14 @@ bool TGeraEtiquetaTesteira::imprimeLayoutTexto(double id, const CabecalhoLayout&
             }
             if (Impressaodll) {
                 try {
-                    if (EnviarDadosImpressora(unico, etiqueta.portaImpressora) ==
-                        EstadoEtiqueta::NaoConfirmada)
+                    const EstadoEtiqueta enviado =
+                        EnviarDadosImpressora(unico, etiqueta.portaImpressora);
+                    if (enviado == EstadoEtiqueta::NaoConfirmada)
                         naoConfirmada = true;
-                    registraTexto(etiqueta.numeroCaixa, unico);
-                    resultado = true;
+                    // A blank text sends nothing: no label.
+                    resultado = enviado != EstadoEtiqueta::Falhou;
+                    if (resultado)
+                        registraTexto(etiqueta.numeroCaixa, unico);
                 } catch (const std::exception&) {
                     resultado = false;
                 }
@@ -440,8 +443,14 @@ bool TGeraEtiquetaTesteira::imprimeLayoutTexto(double id, const CabecalhoLayout&
             resultado = false;
             falhou = true;
         }
-        if (id != 0)
-            SetarDataUtilizacaoLayout(dataBaseNameThread, id);
+        try {
+            if (id != 0)
+                SetarDataUtilizacaoLayout(dataBaseNameThread, id);
+        } catch (const std::exception& e) {
+            // A last-use date is no part of the label: logged, never a label failure.
+            qCWarning(lcLabels).noquote()
+                << "last-use date of layout" << textoId(id) << "not stamped:" << e.what();
+        }
         if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade &&
             !etiqueta.cracha.trimmed().isEmpty())
             MarcarRegistroAbateImpresso(etiqueta);

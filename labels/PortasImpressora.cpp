@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 
 namespace zenta::labels {
 
@@ -84,8 +85,23 @@ QString ResolvePorta(const QString& porta) {
         if (!alvo.isEmpty())
             return alvo;
     }
-    if (!EhPortaWindows(porta))
-        return porta;
+    const QString nome = porta.trimmed();
+    if (nome.isEmpty())
+        throw ErroImpressora(QCoreApplication::translate(
+            "Impressora", "Nenhuma impressora de etiquetas configurada nesta estação."));
+    if (nome.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive))
+        return nome;
+    // Only a path that names itself as one is a file: a bare name (NUL, USB001, C:\x.txt,
+    // tsprn) would become a file in the working folder and count as printed.
+    if (nome.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        QString caminho = QUrl(nome).toLocalFile();
+        if (caminho.isEmpty())
+            caminho = nome.mid(5);
+        if (caminho.startsWith(QLatin1Char('/')))
+            return caminho;
+    } else if (nome.startsWith(QLatin1Char('/'))) {
+        return nome;
+    }
     throw ErroImpressora(
         QCoreApplication::translate(
             "Impressora", "A porta %1 da impressora não está configurada nesta estação. "

@@ -22,8 +22,9 @@ struct ConfigImpressoras {
 bool EhPortaWindows(const QString& porta);
 
 // The target `porta` stands for: its [impressoras] mapping when there is one, else the name
-// itself. A Windows port name without a mapping throws ErroImpressora naming the setting to
-// add: it never becomes a file in the working folder.
+// itself when it is socket://..., an absolute path or a file: name (then its path). Any other
+// name (LPT1, NUL, USB001, C:\x.txt) throws ErroImpressora naming the setting to add: it
+// never becomes a file in the working folder. An empty name is a station without a printer.
 QString ResolvePorta(const QString& porta);
 
 } // namespace zenta::labels

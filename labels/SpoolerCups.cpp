@@ -30,9 +30,12 @@ Http conecta(Prazo prazo) {
     int cancelado = 0;
     http_t* h = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              restanteMs(prazo), &cancelado);
-    if (h)
-        httpSetTimeout(h, restanteMs(prazo) / 1000.0, nullptr, nullptr);
     return Http(h);
+}
+
+// Each request gets what is left of the label's deadline, not the whole limit again.
+void prazoDoPedido(http_t* http, Prazo prazo) {
+    httpSetTimeout(http, restanteMs(prazo) / 1000.0, nullptr, nullptr);
 }
 
 QString tr(const char* texto) {
@@ -44,7 +47,8 @@ QString ultimoErro() {
 }
 
 // The queue cannot take a job now: why, else empty.
-QString filaIndisponivel(http_t* http, const QString& destino) {
+QString filaIndisponivel(http_t* http, const QString& destino, Prazo prazo) {
+    prazoDoPedido(http, prazo);
     cups_dest_t* dest = cupsGetNamedDest(http, destino.toUtf8().constData(), nullptr);
     if (!dest)
         return tr("A fila de impressão %1 não existe ou o CUPS não responde.").arg(destino);
@@ -61,7 +65,8 @@ QString filaIndisponivel(http_t* http, const QString& destino) {
 }
 
 // The job's state (ipp_jstate_t), 0 when it could not be read.
-int estadoDoJob(http_t* http, int job) {
+int estadoDoJob(http_t* http, int job, Prazo prazo) {
+    prazoDoPedido(http, prazo);
     ipp_t* pedido = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
@@ -85,6 +90,7 @@ QString destinoPadrao(Prazo prazo) {
     const Http http = conecta(prazo);
     if (!http)
         return {};
+    prazoDoPedido(http.get(), prazo);
     cups_dest_t* dest = cupsGetNamedDest(http.get(), nullptr, nullptr);
     if (!dest)
         return {};
@@ -97,6 +103,7 @@ QString procuraDestino(const QString& fragmento, Prazo prazo) {
     const Http http = conecta(prazo);
     if (!http)
         return {};
+    prazoDoPedido(http.get(), prazo);
     cups_dest_t* dests = nullptr;
     const int n = cupsGetDests2(http.get(), &dests);
     QString achado;
@@ -118,26 +125,36 @@ Resultado job(const QString& destino, const QByteArray& dados, const char* titul
         r.codigo = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         return r;
     }
-    if (const QString motivo = filaIndisponivel(http, destino); !motivo.isEmpty()) {
+    if (const QString motivo = filaIndisponivel(http, destino, prazo); !motivo.isEmpty()) {
         r.falha = motivo;
         r.codigo = IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS;
         return r;
     }
     const QByteArray nome = destino.toUtf8();
+    prazoDoPedido(http, prazo);
     const int id = cupsCreateJob(http, nome.constData(), titulo, 0, nullptr);
     if (id == 0) {
         r.falha = ultimoErro();
         r.codigo = cupsLastError();
         return r;
     }
+    // Once the job exists it may print: a failure is only a failure when the job could be
+    // cancelled, else the label is not confirmed.
     const auto falhou = [&](const QString& motivo) {
         r.falha = motivo;
         r.codigo = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE ? cupsLastError()
                                                                    : IPP_STATUS_ERROR_INTERNAL;
-        cupsCancelJob2(http, nome.constData(), id, 0);
+        prazoDoPedido(http, prazo + std::chrono::seconds(2));
+        if (cupsCancelJob2(http, nome.constData(), id, 0) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            qCWarning(lcPrinter).noquote()
+                << "job" << id << "on" << destino << "not cancelled after:" << motivo;
+            r.estado = EstadoEtiqueta::NaoConfirmada;
+            return r;
+        }
         qCWarning(lcPrinter).noquote() << "job" << id << "on" << destino << "failed:" << motivo;
         return r;
     };
+    prazoDoPedido(http, prazo);
     if (cupsStartDocument(http, nome.constData(), id, titulo, CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE)
         return falhou(ultimoErro());
@@ -148,26 +165,36 @@ Resultado job(const QString& destino, const QByteArray& dados, const char* titul
     if (!escrito || fim > IPP_STATUS_OK_EVENTS_COMPLETE)
         return falhou(ultimoErro());
     qCInfo(lcPrinter) << "raw job" << id << "on" << destino << dados.size() << "bytes";
+    const auto naoConfirmado = [&](const char* porque) {
+        qCInfo(lcPrinter) << "job" << id << "on" << destino << porque;
+        r.estado = EstadoEtiqueta::NaoConfirmada;
+        return r;
+    };
     for (;;) {
-        switch (estadoDoJob(http, id)) {
+        const int estado = estadoDoJob(http, id, prazo);
+        switch (estado) {
         case IPP_JSTATE_COMPLETED:
             r.estado = EstadoEtiqueta::Impressa;
             return r;
         case IPP_JSTATE_CANCELED:
         case IPP_JSTATE_ABORTED:
+            r.falha = tr("A fila de impressão %1 não imprimiu a etiqueta.").arg(destino);
+            r.codigo = IPP_STATUS_ERROR_INTERNAL;
+            qCWarning(lcPrinter).noquote() << "job" << id << "on" << destino << "ended unprinted";
+            return r;
         case IPP_JSTATE_STOPPED:
             return falhou(tr("A fila de impressão %1 não imprimiu a etiqueta.").arg(destino));
+        case 0:
+            // CUPS stopped answering after taking the job: it prints once CUPS is back.
+            return naoConfirmado("submitted, then no job state");
         default:
             break;
         }
         // A queue that stops on the way (its printer unreachable) keeps the job pending.
-        if (const QString motivo = filaIndisponivel(http, destino); !motivo.isEmpty())
+        if (const QString motivo = filaIndisponivel(http, destino, prazo); !motivo.isEmpty())
             return falhou(motivo);
-        if (Relogio::now() + std::chrono::milliseconds(50) >= prazo) {
-            qCInfo(lcPrinter) << "job" << id << "on" << destino << "not done in time";
-            r.estado = EstadoEtiqueta::NaoConfirmada;
-            return r;
-        }
+        if (Relogio::now() + std::chrono::milliseconds(50) >= prazo)
+            return naoConfirmado("not done in time");
         QThread::msleep(50);
     }
 }

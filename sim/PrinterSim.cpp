@@ -3,8 +3,9 @@
 // line per job is printed: "job N: B bytes, L lines -> FILE". It can answer slowly (wait
 // before reading), refuse connections (as a printer that is off), reset jobs half-way, hold
 // connections without ever reading, and answers the ZPL host status query "~HS" with a
-// chosen status (or never, as a printer that cannot tell). Status queries are not part of
-// the stored job.
+// chosen status (or never, as a printer that cannot tell; or not for the first N queries;
+// or with a reply that never completes). The status can change once N jobs are stored (paper
+// that runs out with a label). Status queries are not part of the stored job.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,7 +52,19 @@ int main(int argc, char** argv) {
     const QCommandLineOption jobs(QStringLiteral("jobs"),
                                   QStringLiteral("Exit after this many jobs (0: never)."),
                                   QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({port, bind, dir, slow, refuse, drop, jobs, status, hold, noStatus});
+    const QCommandLineOption statusAfter(
+        QStringLiteral("status-after"),
+        QStringLiteral("Once N jobs are stored, answer ~HS with STATUS instead (N:STATUS)."),
+        QStringLiteral("N:STATUS"));
+    const QCommandLineOption noStatusFor(
+        QStringLiteral("no-status-for"),
+        QStringLiteral("Leave the first N ~HS queries unanswered, then answer."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption endlessStatus(
+        QStringLiteral("endless-status"),
+        QStringLiteral("Answer ~HS with a reply that streams bytes and never completes."));
+    parser.addOptions({port, bind, dir, slow, refuse, drop, jobs, status, hold, noStatus,
+                       statusAfter, noStatusFor, endlessStatus});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -64,30 +77,54 @@ int main(int argc, char** argv) {
     const int maximo = parser.value(jobs).toInt();
     const bool segura = parser.isSet(hold);
     const bool semStatus = parser.isSet(noStatus);
-    const QString estado = parser.value(status);
+    const bool semFim = parser.isSet(endlessStatus);
+    int semResposta = parser.value(noStatusFor).toInt();
     const QStringList estados{QStringLiteral("ok"),         QStringLiteral("paper-out"),
                               QStringLiteral("head-open"),  QStringLiteral("paused"),
                               QStringLiteral("ribbon-out"), QStringLiteral("buffer-full")};
-    if (!estados.contains(estado)) {
-        err << "unknown --status " << estado << Qt::endl;
-        return 2;
+    const QString estadoInicial = parser.value(status);
+    int mudaApos = -1;
+    QString estadoDepois;
+    if (parser.isSet(statusAfter)) {
+        const QStringList partes = parser.value(statusAfter).split(QLatin1Char(':'));
+        bool ok = false;
+        mudaApos = partes.size() == 2 ? partes[0].toInt(&ok) : -1;
+        estadoDepois = partes.value(1);
+        if (!ok || mudaApos < 0) {
+            err << "bad --status-after " << parser.value(statusAfter) << Qt::endl;
+            return 2;
+        }
     }
-    const auto marca = [&estado](const char* nome) {
-        return estado == QLatin1String(nome) ? '1' : '0';
-    };
+    for (const QString& e : {estadoInicial, estadoDepois}) {
+        if (!e.isEmpty() && !estados.contains(e)) {
+            err << "unknown status " << e << Qt::endl;
+            return 2;
+        }
+    }
+    int numero = 0;
     // Frame 1: paper out (field 2), pause (3), buffer full (6); frame 2: head up (3), ribbon
     // out (4); nothing waiting in the buffer.
-    const QByteArray resposta =
-        "\x02"
-        "030," +
-        QByteArray(1, marca("paper-out")) + "," + QByteArray(1, marca("paused")) + ",1234,000," +
-        QByteArray(1, marca("buffer-full")) + ",0,0,000,0,0,0\x03\r\n" +
-        "\x02"
-        "001,0," +
-        QByteArray(1, marca("head-open")) + "," + QByteArray(1, marca("ribbon-out")) +
-        ",1,2,6,0,00000000,1,000\x03\r\n" +
-        "\x02"
-        "1234,0\x03\r\n";
+    const auto resposta = [&]() -> QByteArray {
+        const QString& estado = mudaApos >= 0 && numero >= mudaApos ? estadoDepois : estadoInicial;
+        const auto marca = [&estado](const char* nome) {
+            return QByteArray(1, estado == QLatin1String(nome) ? '1' : '0');
+        };
+        return "\x02"
+               "030," +
+               marca("paper-out") + "," + marca("paused") + ",1234,000," + marca("buffer-full") +
+               ",0,0,000,0,0,0\x03\r\n" +
+               "\x02"
+               "001,0," +
+               marca("head-open") + "," + marca("ribbon-out") + ",1,2,6,0,00000000,1,000\x03\r\n" +
+               "\x02"
+               "1234,0\x03\r\n";
+    };
+    // A reply that never completes: one STX, then bytes for as long as the connection lives.
+    const auto inunda = [](QTcpSocket* s) {
+        static const QByteArray bloco(16 * 1024, '9');
+        if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 64 * 1024)
+            s->write(bloco);
+    };
 
     QTcpServer servidor;
     if (!servidor.listen(QHostAddress(parser.value(bind)),
@@ -103,7 +140,6 @@ int main(int argc, char** argv) {
     }
     out << "listening on " << escutando << Qt::endl;
 
-    int numero = 0;
     QObject::connect(&servidor, &QTcpServer::newConnection, [&] {
         while (QTcpSocket* s = servidor.nextPendingConnection()) {
             auto* dados = new QByteArray;
@@ -114,12 +150,25 @@ int main(int argc, char** argv) {
                 delete dados;
                 continue;
             }
-            const auto le = [s, dados, derruba, semStatus, resposta, &out] {
+            const auto le = [&, s, dados] {
                 *dados += s->readAll();
                 for (qsizetype i; (i = dados->indexOf("~HS")) >= 0;) {
                     dados->remove(i, 3);
-                    if (!semStatus)
-                        s->write(resposta);
+                    if (semStatus)
+                        continue;
+                    if (semResposta > 0) {
+                        --semResposta;
+                        out << "status query left unanswered" << Qt::endl;
+                        continue;
+                    }
+                    if (semFim) {
+                        s->write("\x02");
+                        inunda(s);
+                        QObject::connect(s, &QTcpSocket::bytesWritten, s,
+                                         [s, inunda] { inunda(s); });
+                        continue;
+                    }
+                    s->write(resposta());
                 }
                 if (derruba >= 0 && dados->size() >= derruba) {
                     out << "dropped a job after " << dados->size() << " bytes" << Qt::endl;

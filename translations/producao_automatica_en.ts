@@ -793,6 +793,14 @@
 <context>
     <name>LeitorZPL</name>
     <message>
+        <source>Mais de %1 formatos: %2 não lidos</source>
+        <translation>More than %1 formats: %2 not read</translation>
+    </message>
+    <message>
+        <source>Campo com mais de %1 caracteres: cortado</source>
+        <translation>Field longer than %1 characters: cut</translation>
+    </message>
+    <message>
         <source>Etiqueta sem ^XZ no fim</source>
         <translation>Label without ^XZ at the end</translation>
     </message>
@@ -815,6 +823,10 @@
 </context>
 <context>
     <name>DesenhoEtiqueta</name>
+    <message>
+        <source>Só os primeiros %1 de %2 formatos foram desenhados</source>
+        <translation>Only the first %1 of %2 formats were drawn</translation>
+    </message>
     <message>
         <source>Código de barras "%1" não desenhado: %2</source>
         <translation>Barcode "%1" not drawn: %2</translation>
@@ -885,6 +897,14 @@
 <context>
     <name>Impressora</name>
     <message>
+        <source>Nenhuma impressora de etiquetas configurada nesta estação.</source>
+        <translation>No label printer is set for this station.</translation>
+    </message>
+    <message>
+        <source>O arquivo de impressão &quot;%1&quot; está vazio: nada foi enviado à impressora.</source>
+        <translation>The print file &quot;%1&quot; is empty: nothing was sent to the printer.</translation>
+    </message>
+    <message>
         <source>Cabeça de impressão aberta</source>
         <translation>Print head open</translation>
     </message>
@@ -944,12 +964,28 @@
 <context>
     <name>EtiquetaZPL</name>
     <message>
+        <source>Etiqueta não impressa: a resolução de impressora %1 desta estação não é 1, 2 ou 3 (Layout Etiqueta %2).</source>
+        <translation>Label not printed: this station's printer resolution %1 is not 1, 2 or 3 (label layout %2).</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa: o Layout Etiqueta (%1) resultou em etiqueta vazia.</source>
+        <translation>Label not printed: label layout (%1) merged into an empty label.</translation>
+    </message>
+    <message>
         <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
         <translation>Label not printed: the SQL of label layout (%1) returned no row. Parameters:%2</translation>
     </message>
 </context>
 <context>
     <name>Reimpressao</name>
+    <message>
+        <source>A etiqueta da caixa %1 já está sendo reimpressa.</source>
+        <translation>The label of box %1 is already being reprinted.</translation>
+    </message>
+    <message>
+        <source>O item da caixa não tem layout de reprocesso (item_tabela_pcp.id_layout_exp_reprocesso)</source>
+        <translation>The box's order item has no reprocess layout (item_tabela_pcp.id_layout_exp_reprocesso)</translation>
+    </message>
     <message>
         <source>O registro selecionado não é de uma caixa registrada.</source>
         <translation>The selected record is not a registered box.</translation>

@@ -793,6 +793,14 @@
 <context>
     <name>LeitorZPL</name>
     <message>
+        <source>Mais de %1 formatos: %2 não lidos</source>
+        <translation>Más de %1 formatos: %2 no leídos</translation>
+    </message>
+    <message>
+        <source>Campo com mais de %1 caracteres: cortado</source>
+        <translation>Campo con más de %1 caracteres: cortado</translation>
+    </message>
+    <message>
         <source>Etiqueta sem ^XZ no fim</source>
         <translation>Etiqueta sin ^XZ al final</translation>
     </message>
@@ -815,6 +823,10 @@
 </context>
 <context>
     <name>DesenhoEtiqueta</name>
+    <message>
+        <source>Só os primeiros %1 de %2 formatos foram desenhados</source>
+        <translation>Solo se dibujaron los primeros %1 de %2 formatos</translation>
+    </message>
     <message>
         <source>Código de barras "%1" não desenhado: %2</source>
         <translation>Código de barras "%1" no dibujado: %2</translation>
@@ -885,6 +897,14 @@
 <context>
     <name>Impressora</name>
     <message>
+        <source>Nenhuma impressora de etiquetas configurada nesta estação.</source>
+        <translation>Ninguna impresora de etiquetas configurada en esta estación.</translation>
+    </message>
+    <message>
+        <source>O arquivo de impressão &quot;%1&quot; está vazio: nada foi enviado à impressora.</source>
+        <translation>El archivo de impresión &quot;%1&quot; está vacío: no se envió nada a la impresora.</translation>
+    </message>
+    <message>
         <source>Cabeça de impressão aberta</source>
         <translation>Cabezal de impresión abierto</translation>
     </message>
@@ -944,12 +964,28 @@
 <context>
     <name>EtiquetaZPL</name>
     <message>
+        <source>Etiqueta não impressa: a resolução de impressora %1 desta estação não é 1, 2 ou 3 (Layout Etiqueta %2).</source>
+        <translation>Etiqueta no impresa: la resolución de impresora %1 de esta estación no es 1, 2 o 3 (Layout de Etiqueta %2).</translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa: o Layout Etiqueta (%1) resultou em etiqueta vazia.</source>
+        <translation>Etiqueta no impresa: el Layout de Etiqueta (%1) resultó en una etiqueta vacía.</translation>
+    </message>
+    <message>
         <source>Etiqueta não impressa: o SQL do Layout Etiqueta (%1) não retornou nenhuma linha. Parâmetros:%2</source>
         <translation>Etiqueta no impresa: el SQL del Layout de Etiqueta (%1) no devolvió ninguna fila. Parámetros:%2</translation>
     </message>
 </context>
 <context>
     <name>Reimpressao</name>
+    <message>
+        <source>A etiqueta da caixa %1 já está sendo reimpressa.</source>
+        <translation>La etiqueta de la caja %1 ya se está reimprimiendo.</translation>
+    </message>
+    <message>
+        <source>O item da caixa não tem layout de reprocesso (item_tabela_pcp.id_layout_exp_reprocesso)</source>
+        <translation>El ítem de la caja no tiene layout de reproceso (item_tabela_pcp.id_layout_exp_reprocesso)</translation>
+    </message>
     <message>
         <source>O registro selecionado não é de uma caixa registrada.</source>
         <translation>El registro seleccionado no es de una caja registrada.</translation>

@@ -114,32 +114,42 @@ FonteZPL fonteDe(const zpl::Fonte& f) {
     return z;
 }
 
-// ^FB: the lines of a field block, wrapped at spaces to the block's width.
+// ^FB: the lines of a field block, wrapped at spaces to the block's width; no more than the
+// block's lines (the printer prints no more either), so a long text in a narrow block costs
+// what the block shows.
 QStringList quebraLinhas(const QString& texto, const QFontMetricsF& m, const zpl::BlocoCampo& b) {
+    const qsizetype maximo = std::max(1, b.linhas);
     QStringList linhas;
-    const auto cabe = [&](const QString& s) {
+    const auto cabe = [&](QStringView s) {
         const double largura = b.largura - (linhas.isEmpty() ? 0 : b.recuo);
-        return b.largura <= 0 || m.horizontalAdvance(s) <= largura;
+        return b.largura <= 0 || m.horizontalAdvance(s.toString()) <= largura;
     };
     for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
         QString linha;
         for (const QString& palavra : paragrafo.split(QLatin1Char(' '))) {
+            if (linhas.size() >= maximo)
+                return linhas;
             const QString junto = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
-            if (cabe(junto) || linha.isEmpty()) {
+            if (linha.isEmpty() || cabe(junto)) {
                 linha = junto;
                 continue;
             }
             linhas.append(linha);
             linha = palavra;
         }
-        // A word wider than the block is cut where it stops fitting.
-        while (!linha.isEmpty() && !cabe(linha) && linha.size() > 1) {
-            qsizetype n = linha.size() - 1;
-            while (n > 1 && !cabe(linha.left(n)))
-                --n;
-            linhas.append(linha.left(n));
-            linha = linha.mid(n);
+        // A word wider than the block is cut where it stops fitting (found by halving).
+        while (!linha.isEmpty() && linha.size() > 1 && linhas.size() < maximo && !cabe(linha)) {
+            qsizetype cabem = 1; // at least one character a line
+            qsizetype naoCabem = linha.size();
+            while (naoCabem - cabem > 1) {
+                const qsizetype meio = (cabem + naoCabem) / 2;
+                (cabe(QStringView(linha).left(meio)) ? cabem : naoCabem) = meio;
+            }
+            linhas.append(linha.left(cabem));
+            linha = linha.mid(cabem);
         }
+        if (linhas.size() >= maximo)
+            return linhas;
         linhas.append(linha);
     }
     return linhas;

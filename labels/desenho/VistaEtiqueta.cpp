@@ -13,6 +13,10 @@ namespace zenta::labels::desenho {
 namespace {
 
 constexpr int kMaxLado = 6000;
+// What one view keeps of a text of many formats: the first ones, within one picture's worth of
+// dots (a flood of huge formats would otherwise hold gigabytes).
+constexpr qsizetype kMaxFormatosDesenhados = 20;
+constexpr qint64 kMaxPontosVista = 36'000'000;
 
 QImage desenhaTexto(const QString& texto) {
     QFont fonte;
@@ -48,8 +52,19 @@ VistaEtiqueta desenhaEtiquetaEnviada(const QString& texto, bool zpl, int dpi) {
         return v;
     }
     QList<QImage> partes;
-    for (const zpl::EtiquetaZPL& e : zpl::InterpretarZPL(texto)) {
+    const QList<zpl::EtiquetaZPL> formatos = zpl::InterpretarZPL(texto);
+    qint64 pontos = 0;
+    for (const zpl::EtiquetaZPL& e : formatos) {
+        if (partes.size() >= kMaxFormatosDesenhados || pontos >= kMaxPontosVista) {
+            v.avisos.append(QCoreApplication::translate("DesenhoEtiqueta",
+                                                        "Só os primeiros %1 de %2 formatos "
+                                                        "foram desenhados")
+                                .arg(partes.size())
+                                .arg(formatos.size()));
+            break;
+        }
         Desenho d = DesenharEtiqueta(e, dpi);
+        pontos += static_cast<qint64>(d.imagem.width()) * d.imagem.height();
         partes.append(d.imagem);
         for (const QString& c : e.desconhecidos)
             if (!v.desconhecidos.contains(c))

@@ -11,6 +11,10 @@ namespace {
 
 // Printers take coordinates and sizes up to 32000 dots; anything beyond is a typing error.
 constexpr int kMaxPontos = 32000;
+// A printer takes at most 3072 characters of field data.
+constexpr qsizetype kMaxCampo = 3072;
+// Formats kept of one text: a label is one or a few; the rest of a flood is dropped.
+constexpr qsizetype kMaxFormatos = 50;
 
 QString tr(const char* texto) {
     return QCoreApplication::translate("LeitorZPL", texto);
@@ -89,8 +93,10 @@ private:
     void desconhecido(const QString& nome);
     void aviso(const QString& texto);
     void iniciaCodigo(Simbologia tipo, const QStringList& p);
+    void guardaFormato();
 
     QList<EtiquetaZPL> m_formatos;
+    qsizetype m_descartados = 0;
     std::optional<EtiquetaZPL> m_atual;
     Campo m_campo;
     // Settings that last until changed (across formats too, as on a printer).
@@ -142,9 +148,13 @@ QList<EtiquetaZPL> Leitor::ler(const QString& zpl) {
     if (m_atual) {
         fimDeCampo();
         m_atual->avisos.append(tr(QT_TRANSLATE_NOOP("LeitorZPL", "Etiqueta sem ^XZ no fim")));
-        m_formatos.append(*m_atual);
-        m_atual.reset();
+        guardaFormato();
     }
+    if (m_descartados > 0 && !m_formatos.isEmpty())
+        m_formatos.last().avisos.append(
+            tr(QT_TRANSLATE_NOOP("LeitorZPL", "Mais de %1 formatos: %2 não lidos"))
+                .arg(kMaxFormatos)
+                .arg(m_descartados));
     return m_formatos;
 }
 
@@ -152,7 +162,7 @@ void Leitor::comando(const QString& nome, QChar fonte, const QString& parametros
     const QStringList p = parametros.split(QLatin1Char(','));
     if (nome == QLatin1String("^XA")) {
         if (m_atual) // a format never closed: keep what it had
-            m_formatos.append(*m_atual);
+            guardaFormato();
         m_atual.emplace();
         m_campo = {};
         m_homeX = m_homeY = 0;
@@ -161,8 +171,7 @@ void Leitor::comando(const QString& nome, QChar fonte, const QString& parametros
     if (nome == QLatin1String("^XZ")) {
         if (m_atual) {
             fimDeCampo();
-            m_formatos.append(*m_atual);
-            m_atual.reset();
+            guardaFormato();
         }
         return;
     }
@@ -227,7 +236,13 @@ void Leitor::comando(const QString& nome, QChar fonte, const QString& parametros
         const QString c = parametros.trimmed();
         m_campo.hex = c.isEmpty() ? QLatin1Char('_') : c[0];
     } else if (nome == QLatin1String("^FD") || nome == QLatin1String("^FV")) {
-        m_campo.dados = m_campo.hex ? decodificaHex(parametros, *m_campo.hex) : parametros;
+        m_campo.dados =
+            m_campo.hex ? decodificaHex(parametros.left(3 * kMaxCampo), *m_campo.hex) : parametros;
+        if (m_campo.dados->size() > kMaxCampo) {
+            m_campo.dados->truncate(kMaxCampo);
+            aviso(tr(QT_TRANSLATE_NOOP("LeitorZPL", "Campo com mais de %1 caracteres: cortado"))
+                      .arg(kMaxCampo));
+        }
     } else if (nome == QLatin1String("^FS")) {
         fimDeCampo();
     } else if (nome == QLatin1String("^GB")) {
@@ -411,6 +426,14 @@ double Leitor::real(const QStringList& p, int i, double padrao, double minimo, d
 QChar Leitor::letra(const QStringList& p, int i, QChar padrao) {
     const QString t = p.value(i).trimmed();
     return t.isEmpty() ? padrao : t[0].toUpper();
+}
+
+void Leitor::guardaFormato() {
+    if (m_formatos.size() < kMaxFormatos)
+        m_formatos.append(std::move(*m_atual));
+    else
+        ++m_descartados;
+    m_atual.reset();
 }
 
 void Leitor::desconhecido(const QString& nome) {

@@ -102,7 +102,17 @@ double gravaRegistroCaixa(TThreadLeitura& t, const QString& consulta, const QStr
     return id;
 }
 
-// The registration record's label came out (1) or went out unconfirmed (2). The box is
+// The registration record's label is on its way: "sent, not confirmed" (2) until it ends.
+void marcaEtiquetaEnviada(double idRegistro) {
+    db::Query q;
+    q.add(QStringLiteral("update /*PRG #8214*/ zenta_pcp.producao_automatica set "
+                         "etiqueta_impressa = 2 where id_producao_automatica = "
+                         ":id_producao_automatica"));
+    q.bind(QStringLiteral("id_producao_automatica"), idRegistro);
+    q.exec();
+}
+
+// The registration record's label came out (1), went out unconfirmed (2) or failed (0). The box is
 // registered either way: a failure here only leaves the record saying "not printed", and the
 // operator log says why.
 void marcaEtiquetaImpressa(TThreadLeitura& t, double idRegistro, labels::EstadoEtiqueta estado) {
@@ -116,7 +126,7 @@ void marcaEtiquetaImpressa(TThreadLeitura& t, double idRegistro, labels::EstadoE
         q.exec();
     } catch (...) {
         const QString texto =
-            QStringLiteral("Etiqueta impressa, mas não marcada no registro %1 (lote entrada %2): ")
+            QStringLiteral("Estado da etiqueta não marcado no registro %1 (lote entrada %2): ")
                 .arg(QString::number(idRegistro, 'f', 0),
                      QString::number(t.vIdLoteEntrada, 'f', 0)) +
             exceptionMessage(std::current_exception());
@@ -278,9 +288,11 @@ void RegistraCaixa(TThreadLeitura& t) {
     t.vIdLoteEntrada = idLoteEntrada;
     t.caixaRegistrada = true;
     t.cronometro.marca(EtapaCaixa::Registro);
-    const labels::EstadoEtiqueta estado = GeraEtiqueta(t, 1, numeroCaixa);
-    if (estado != labels::EstadoEtiqueta::Falhou)
-        marcaEtiquetaImpressa(t, idRegistro, estado);
+    // Write ahead: the record says "sent, not confirmed" before the label's bytes leave (a
+    // record that cannot say so stops the label), and how it ended once it has.
+    const labels::EstadoEtiqueta estado =
+        GeraEtiqueta(t, 1, numeroCaixa, [idRegistro] { marcaEtiquetaEnviada(idRegistro); });
+    marcaEtiquetaImpressa(t, idRegistro, estado);
     t.cronometro.marca(EtapaCaixa::Etiqueta);
 }
 
@@ -512,14 +524,15 @@ labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QStri
     return e;
 }
 
-labels::EstadoEtiqueta GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas,
-                                    const QString& numeroCaixa) {
+labels::EstadoEtiqueta GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa,
+                                    std::function<void()> antesDeEnviar) {
     if (t.FCodigoProduto.trimmed().isEmpty())
         return labels::EstadoEtiqueta::Falhou;
     auto estado = labels::EstadoEtiqueta::Falhou;
     QString motivo;
     try {
-        const labels::TEtiqueta etq = MontaEtiqueta(t, qtdEtiquetas, numeroCaixa);
+        labels::TEtiqueta etq = MontaEtiqueta(t, qtdEtiquetas, numeroCaixa);
+        etq.antesDeEnviar = std::move(antesDeEnviar);
         t.Monitoragem(QStringLiteral("Inicio TGeraEtiquetaTesteira.CriarEtq(etq)"));
         const auto processo = t.estacao()->etiquetas().CriarEtq(etq);
         t.Monitoragem(QStringLiteral("Fim TGeraEtiquetaTesteira.CriarEtq(etq)"));

@@ -7,6 +7,7 @@
 #include "labels/Impressora.h"
 
 #include <QString>
+#include <functional>
 
 namespace zenta {
 
@@ -43,9 +44,9 @@ void VerificaQuantidadeProduzida(TThreadLeitura& t);
 // The label request of the box, as the station fills it.
 labels::TEtiqueta MontaEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa);
 // Requests the box label and waits for it; how it ended. ERROR_9992 and its record when it
-// failed.
-labels::EstadoEtiqueta GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas,
-                                    const QString& numeroCaixa);
+// failed. `antesDeEnviar` runs on the label thread right before the label's bytes leave.
+labels::EstadoEtiqueta GeraEtiqueta(TThreadLeitura& t, int qtdEtiquetas, const QString& numeroCaixa,
+                                    std::function<void()> antesDeEnviar = {});
 // The label layout of the box: the order item's, else the product material's (0 when
 // inactive). A reprocessed box whose item has no reprocess layout has none: it throws, and
 // GeraEtiqueta reports the label failure with that reason.

@@ -43,8 +43,10 @@ struct ProdutoTurno {
     QString descricao;
     int caixas = 0;
     double pesoKg = 0; // net weight of the boxes
+    // The weights measured (a standard-weight box's on the scale, not its nominal weight).
     double pesoMinimo = 0, pesoMaximo = 0;
-    std::optional<double> limiteMinimo, limiteMaximo; // the order items' weight limits
+    // The order items' weight limits; none when 0 ("no limit").
+    std::optional<double> limiteMinimo, limiteMaximo;
     QList<FaixaPeso> histograma;
     // Standard-weight boxes (peso_padrao_real set): what they gave away.
     int caixasPadrao = 0;
@@ -62,8 +64,9 @@ struct DadosTurno {
     QList<ProdutoTurno> produtos; // by code
     int registradas = 0;
     int recusadas = 0;
-    int amostras = 0;              // boxes set aside as samples (ERROR_0020)
-    int etiquetasFalhas = 0;       // label failures recorded (ERROR_9992)
+    int amostras = 0;              // boxes set aside as samples (ERROR_0020), no refusals
+    int etiquetasFalhas = 0;       // boxes whose label failed (ERROR_9992), each once
+    int reimpressoes = 0;          // the operator's reprints: neither boxes nor refusals
     int etiquetasNaoImpressas = 0; // registered boxes whose label went out unconfirmed (2)
     int quedasBanco = 0;           // boxes the station recorded during a database outage
 };

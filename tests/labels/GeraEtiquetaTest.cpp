@@ -163,7 +163,7 @@ TEST_P(Etiquetas, ZplRowsMergeIntoOneLabelEachAndStampTheLayout) {
     EXPECT_FALSE(q.value(0).isNull());
 }
 
-TEST_P(Etiquetas, ZplChecksFailWithTheirMessagesAndAnUnknownResolutionPrintsNothing) {
+TEST_P(Etiquetas, ZplChecksFailWithTheirMessagesAndNothingSentIsNoLabel) {
     TParametrosEtiquetaList lista;
     lista.Add({QStringLiteral("NUMERO_CAIXA"), QStringLiteral("1"), TipoDado::String});
     const auto mensagem = [&](double id, const char* resolucao) {
@@ -186,7 +186,14 @@ TEST_P(Etiquetas, ZplChecksFailWithTheirMessagesAndAnUnknownResolutionPrintsNoth
     EXPECT_EQ(mensagem(10, "1"), QStringLiteral("Atenção Problemas no parâmetro PESO com valor abc "
                                                 "e tipo de dados 6"));
     lista.Get(1)->valor = 2.5;
-    EXPECT_EQ(mensagem(10, "4"), QString());
+    // A resolution without a template, or a template that merges into blanks, sends nothing:
+    // a failed label, never a printed one.
+    EXPECT_EQ(mensagem(10, "4"), QStringLiteral("Etiqueta não impressa: a resolução de "
+                                                "impressora 4 desta estação não é 1, 2 ou 3 "
+                                                "(Layout Etiqueta 10)."));
+    layoutZpl(12, QStringLiteral("select '   ' codigo from dual"), QStringLiteral("<<CODIGO>>"));
+    EXPECT_EQ(mensagem(12, "1"), QStringLiteral("Etiqueta não impressa: o Layout Etiqueta (12) "
+                                                "resultou em etiqueta vazia."));
     EXPECT_EQ(mensagem(10, "1"), QString());
     EXPECT_EQ(etiquetasRecebidas(1), QStringList{QStringLiteral("^XA^FD1 2,5^FS^XZ\r\n")});
 }

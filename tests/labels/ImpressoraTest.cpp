@@ -90,15 +90,50 @@ TEST(ImpressoraArquivo, MissingFileFailsSilentlyAndUnwritablePathSaysWhichPort) 
                               QStringLiteral(" da impressora !"));
 }
 
-TEST(ImpressoraArquivo, LowerCaseTsprnIsAFilePath) {
+// A name that is neither mapped, nor an absolute path, nor a file: name would be a file in
+// the working folder that counts as a printed label: it is refused like an unmapped port.
+class NomeSemMapeamento : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NomeSemMapeamento, IsRefusedAndNeverBecomesAFile) {
     QTemporaryDir dir;
     const QString antes = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    EnviarDadosImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("tsprn"));
+    const QString porta = QString::fromLatin1(GetParam());
+    try {
+        EnviarDadosImpressora(QStringLiteral("^XA^XZ"), porta);
+        ADD_FAILURE() << "a label to an unmapped name counted as sent";
+    } catch (const ErroImpressora& e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("A porta ") + porta +
+                                            QStringLiteral(" da impressora não está configurada")))
+            << e.mensagem().toStdString();
+    }
     QDir::setCurrent(antes);
-    QFile f(dir.filePath(QStringLiteral("tsprn")));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+INSTANTIATE_TEST_SUITE_P(, NomeSemMapeamento,
+                         ::testing::Values("NUL", "USB001", "C:\\x.txt", "tsprn", "etiqueta.prn"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             std::string nome(i.param);
+                             for (char& c : nome)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return nome;
+                         });
+
+TEST(ImpressoraArquivo, AnAbsolutePathOrAFileNameIsWrittenAndABlankTextIsNoLabel) {
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("etiqueta.prn"));
+    EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("^XA^FD1^FS^XZ"), caminho),
+              EstadoEtiqueta::Impressa);
+    EXPECT_EQ(
+        EnviarDadosImpressora(QStringLiteral("^XA^FD2^FS^XZ"), QStringLiteral("file:") + caminho),
+        EstadoEtiqueta::Impressa);
+    EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("   "), caminho), EstadoEtiqueta::Falhou);
+    QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("^XA^XZ\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("^XA^FD2^FS^XZ\r\n"));
+    EXPECT_THROW(EnviarDadosImpressora(QStringLiteral("^XA^XZ"), QString()), ErroImpressora);
 }
 
 // ---- the host status answer, parsed on its own
@@ -223,10 +258,7 @@ void PrintTo(const CasoRede& c, std::ostream* os) {
     *os << c.nome;
 }
 
-class ImpressoraStatus : public ::testing::TestWithParam<CasoRede> {
-protected:
-    void SetUp() override { EsqueceImpressorasSemStatus(); }
-};
+class ImpressoraStatus : public ::testing::TestWithParam<CasoRede> {};
 
 TEST_P(ImpressoraStatus, OnlyAConfirmedLabelIsPrinted) {
     const CasoRede& c = GetParam();
@@ -265,20 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRede{
             "Paused", {"--status", "paused"}, "Impressora em pausa", EstadoEtiqueta::Falhou, 0},
         CasoRede{"NoStatusAnswer", {"--no-status"}, "", EstadoEtiqueta::NaoConfirmada, 1},
-        CasoRede{"NeverReads",
-                 {"--hold"},
-                 "A impressora não recebeu a etiqueta",
-                 EstadoEtiqueta::Falhou,
-                 0},
-        CasoRede{"ResetMidJob",
-                 {"--drop", "5"},
-                 "A impressora interrompeu a etiqueta",
-                 EstadoEtiqueta::Falhou,
-                 0}),
+        // The printer took the bytes: they may still print, so the label is not "failed".
+        CasoRede{"NeverReads", {"--hold"}, "", EstadoEtiqueta::NaoConfirmada, 0},
+        CasoRede{"ResetMidJob", {"--drop", "5"}, "", EstadoEtiqueta::NaoConfirmada, 0}),
     [](const ::testing::TestParamInfo<CasoRede>& i) { return std::string(i.param.nome); });
 
 TEST(ImpressoraRede, TextThatIsNotZplIsSentWithoutStatusQueriesAndIsNotConfirmed) {
-    EsqueceImpressorasSemStatus();
     ImpressoraSimulada impressora(kSim);
     EXPECT_EQ(EnviarDadosImpressora(QStringLiteral("CAIXA 1"), impressora.alvo()),
               EstadoEtiqueta::NaoConfirmada);

@@ -248,8 +248,18 @@ protected:
         registro(7, "2026-03-10 23:05:00", "ERROR_0008: Peso abaixo do permitido");
         registro(7, "2026-03-10 23:50:00", "ERROR_0008: Peso abaixo do permitido");
         caixa(3, "2026-03-11 00:30:00", 2, 5.0, 5.2, {}, 1);
-        registro(7, "2026-03-11 01:15:00", "ERROR_9992: Erro na impressão da etiqueta testeira");
+        // Box 3's failed label: the label's record and the cycle's.
+        registro(7, "2026-03-11 01:15:00", "ERROR_9992: Erro na impressão da etiqueta testeira", 3);
+        registro(7, "2026-03-11 01:15:00", "ERROR_9992: Erro na impressão da etiqueta testeira", 3);
         registro(7, "2026-03-11 02:00:00", "ERROR_0020: Caixa selecionada para amostra.");
+        // A record the line did not write, and the operator's reprint of box 1.
+        test::executa(
+            QStringLiteral(
+                "insert into zenta_pcp.producao_automatica (id_producao_automatica, "
+                "id_linha_producao, data_criacao, mensagem_erro, origem_automatica) values (90, 7, "
+                ":quando, 'Gerado Lote Entrada (Saída de Produção)', 0)"),
+            {{QStringLiteral("quando"), QDateTime(QDate(2026, 3, 11), QTime(2, 30))}});
+        registro(7, "2026-03-11 04:30:00", "Etiqueta reimpressa", 1);
         registro(7, "2026-03-11 03:00:00",
                  "A conexão com o banco de dados caiu durante uma gravação: x");
         caixa(4, "2026-03-11 05:59:59", 2, 4.9, 5.0, {}, 1);
@@ -309,29 +319,29 @@ protected:
 TEST_P(DadosTurnoTest, NightShiftOfOneLineEqualsTheHandCount) {
     const DadosTurno d = leDadosTurno(noturno(7));
 
-    // Boxes per hour, 22:00 to 05:00; a failed label is no refusal.
+    // Boxes per hour, 22:00 to 05:00; a failed label, a sample, a reprint and a record the
+    // line did not write are no refusals.
     ASSERT_EQ(d.horas.size(), 8);
     const int registradas[] = {2, 0, 1, 0, 0, 0, 0, 1};
-    const int recusadas[] = {0, 2, 0, 0, 1, 1, 0, 0};
+    const int recusadas[] = {0, 2, 0, 0, 0, 1, 0, 0};
     for (int h = 0; h < 8; ++h) {
         EXPECT_EQ(d.horas[h].hora, QDateTime(QDate(2026, 3, 10), QTime(22, 0)).addSecs(h * 3600));
         EXPECT_EQ(d.horas[h].registradas, registradas[h]) << "hour " << h;
         EXPECT_EQ(d.horas[h].recusadas, recusadas[h]) << "hour " << h;
     }
     EXPECT_EQ(d.registradas, 4);
-    EXPECT_EQ(d.recusadas, 4);
+    EXPECT_EQ(d.recusadas, 3);
 
     // Refusals by code, most frequent first, ties by code.
-    ASSERT_EQ(d.recusas.size(), 3);
+    ASSERT_EQ(d.recusas.size(), 2);
     EXPECT_EQ(d.recusas[0].codigo, QStringLiteral("ERROR_0008"));
     EXPECT_EQ(d.recusas[0].quantidade, 2);
-    EXPECT_DOUBLE_EQ(d.recusas[0].parcela, 50);
+    EXPECT_DOUBLE_EQ(d.recusas[0].parcela, 200.0 / 3);
     EXPECT_EQ(d.recusas[1].codigo, QStringLiteral("BANCO"));
-    EXPECT_EQ(d.recusas[2].codigo, QStringLiteral("ERROR_0020"));
-    EXPECT_DOUBLE_EQ(d.recusas[2].parcela, 25);
 
     EXPECT_EQ(d.amostras, 1);
-    EXPECT_EQ(d.etiquetasFalhas, 1);
+    EXPECT_EQ(d.etiquetasFalhas, 1); // one box, two records
+    EXPECT_EQ(d.reimpressoes, 1);
     EXPECT_EQ(d.etiquetasNaoImpressas, 1);
     EXPECT_EQ(d.quedasBanco, 1);
 
@@ -370,7 +380,7 @@ TEST_P(DadosTurnoTest, NightShiftOfOneLineEqualsTheHandCount) {
 TEST_P(DadosTurnoTest, EveryLineTakesTheOtherLinesAndRecordsWithoutALine) {
     const DadosTurno d = leDadosTurno(noturno(0));
     EXPECT_EQ(d.registradas, 4);
-    EXPECT_EQ(d.recusadas, 6);
+    EXPECT_EQ(d.recusadas, 5);
     EXPECT_EQ(d.horas[1].recusadas, 3); // 23:00: two of line 7, one of line 8
     EXPECT_EQ(d.horas[6].recusadas, 1); // 04:00: the record without a line
 }
@@ -402,18 +412,44 @@ TEST_P(DadosTurnoTest, ProductFiguresComeFromTheBoxesOwnWeights) {
     EXPECT_EQ(p.descricao, QStringLiteral("Fraldinha"));
     EXPECT_EQ(p.caixas, 3);
     EXPECT_NEAR(p.pesoKg, 21.51, 1e-9);
+    // The standard-weight box is drawn at the 7.6 kg it weighed, not its nominal 7.5 kg.
     EXPECT_NEAR(p.pesoMinimo, 7.004, 1e-9);
-    EXPECT_NEAR(p.pesoMaximo, 7.5, 1e-9);
+    EXPECT_NEAR(p.pesoMaximo, 7.6, 1e-9);
     ASSERT_TRUE(p.limiteMinimo && p.limiteMaximo);
     EXPECT_NEAR(*p.limiteMinimo, 6.5, 1e-9);
     EXPECT_NEAR(*p.limiteMaximo, 7.5, 1e-9);
     EXPECT_EQ(p.caixasPadrao, 1);
     EXPECT_NEAR(p.pesoPadraoKg, 7.5, 1e-9);
     EXPECT_NEAR(p.doacaoKg, 0.1, 1e-9);
-    // Bins of 0.1 kg from 6.5: 7.00 and 7.01 in the sixth, 7.5 on the top edge in the last.
+    // Bins of 0.11 kg from 6.5 to 7.6: 7.00 and 7.01 in the fifth, 7.6 on the top edge in the
+    // last.
     ASSERT_EQ(p.histograma.size(), 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(p.histograma[i].caixas, i == 5 ? 2 : i == 9 ? 1 : 0) << "bin " << i;
+        EXPECT_EQ(p.histograma[i].caixas, i == 4 ? 2 : i == 9 ? 1 : 0) << "bin " << i;
+}
+
+// An order item's limit of 0 is no limit: the product's histogram spans its own boxes, not
+// 0 kg to their weight.
+TEST_P(DadosTurnoTest, AnItemLimitOfZeroIsNoLimit) {
+    test::executa(QStringLiteral(
+        "insert into zenta_ven.produto (sequencial_produto, codigo_produto, descricao) "
+        "values (3, 103, 'Fraldinha')"));
+    test::executa(
+        QStringLiteral("insert into zenta_pcp.item_tabela_pcp (id_item_tabela_pcp, id_tabela_pcp, "
+                       "sequencial_produto, limite_minimo_peso, limite_maximo_peso) "
+                       "values (502, 900, 3, 0, 0)"));
+    caixa(11, "2026-03-12 22:00:00", 3, 7.0, {}, 502, 1);
+    caixa(12, "2026-03-12 22:10:00", 3, 8.0, {}, 502, 1);
+    const DadosTurno d = leDadosTurno(FiltroTurno{7, QDateTime(QDate(2026, 3, 12), QTime(22, 0)),
+                                                  QDateTime(QDate(2026, 3, 12), QTime(23, 0))});
+    ASSERT_EQ(d.produtos.size(), 1);
+    const ProdutoTurno& p = d.produtos[0];
+    EXPECT_FALSE(p.limiteMinimo.has_value());
+    EXPECT_FALSE(p.limiteMaximo.has_value());
+    ASSERT_EQ(p.histograma.size(), 10);
+    EXPECT_NEAR(p.histograma.first().de, 7.0, 1e-9);
+    EXPECT_EQ(p.histograma.first().caixas, 1);
+    EXPECT_EQ(p.histograma.last().caixas, 1);
 }
 
 // A shift that starts or ends off the hour has its first and last hours, with only its own
@@ -425,7 +461,7 @@ TEST_P(DadosTurnoTest, AShiftOffTheHourCountsOnlyItsPartOfTheEdgeHours) {
         QList<int> registradas, recusadas;
         int falhas;
     } casos[] = {
-        {"00:30 to 02:30", QTime(0, 30), QTime(2, 30), {1, 0, 0}, {0, 0, 1}, 1},
+        {"00:30 to 03:30", QTime(0, 30), QTime(3, 30), {1, 0, 0, 0}, {0, 0, 0, 1}, 1},
         {"00:31 to 02:00", QTime(0, 31), QTime(2, 0), {0, 0}, {0, 0}, 1},
     };
     for (const auto& c : casos) {
@@ -491,9 +527,9 @@ TEST_P(DadosTurnoTest, ShiftReportPdfReadsBackWithTheFigures) {
     for (const QString& esperado :
          {QStringLiteral("Relatório do Turno"), QStringLiteral("Linha Sete"),
           QStringLiteral("10/03/2026 22:00"), QStringLiteral("11/03/2026 06:00"),
-          QStringLiteral("Turno 3"), QStringLiteral("ERROR_0008"), QStringLiteral("ERROR_0020"),
+          QStringLiteral("Turno 3"), QStringLiteral("ERROR_0008"),
           QStringLiteral("Banco inacessível"),
-          QStringLiteral("2 · ") + local.toString(50.0, 'f', 1) + QStringLiteral(" %"),
+          QStringLiteral("2 · ") + local.toString(200.0 / 3, 'f', 1) + QStringLiteral(" %"),
           QStringLiteral("101 - Picanha"), QStringLiteral("102 - Costela"),
           local.toString(19.75, 'f', 3), local.toString(0.3, 'f', 3) + QStringLiteral(" kg"),
           local.toString(0.15, 'f', 3) + QStringLiteral(" kg"),
@@ -503,7 +539,7 @@ TEST_P(DadosTurnoTest, ShiftReportPdfReadsBackWithTheFigures) {
                                               << texto.toStdString();
     // The summary's counts, each on its own line.
     for (const auto& [rotulo, valor] : {std::pair{"Caixas registradas", 4},
-                                        {"Caixas recusadas", 4},
+                                        {"Caixas recusadas", 3},
                                         {"Amostras separadas", 1},
                                         {"Etiquetas com falha", 1},
                                         {"Etiquetas não confirmadas", 1},
@@ -585,8 +621,7 @@ TEST_P(NoiteDaEstacao, EveryBoxCountsOnceInItsHour) {
 
 // The station writes two ERROR_9992 records for the box whose label failed and a record of
 // its own for each reprint: one failed label, and reprints are neither boxes nor refusals.
-// Disabled: the figures count records, not boxes (two failures, two refusals "OUTRO").
-TEST_P(NoiteDaEstacao, DISABLED_AFailedLabelIsOneFailureAndAReprintNoRefusal) {
+TEST_P(NoiteDaEstacao, AFailedLabelIsOneFailureAndAReprintNoRefusal) {
     const DadosTurno d = leDadosTurno(noite(kLinhaTorfresma));
     EXPECT_EQ(d.etiquetasFalhas, 1);
     QList<int> recusadas;

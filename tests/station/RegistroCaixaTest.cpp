@@ -328,7 +328,8 @@ TEST_P(Registro, OnlyAConfirmedLabelIsPrintedAndEveryFailureIsError9992) {
     };
     const char* const kSql = "select :numero_caixa numero_caixa, :peso peso from dual";
     const Caso casos[] = {
-        {"never reads", {"--hold"}, nullptr, nullptr, 30, 0, "A impressora não recebeu"},
+        // The printer took the label and may still print it: never "failed".
+        {"never reads", {"--hold"}, nullptr, nullptr, 30, 2, nullptr},
         {"ready", {}, nullptr, nullptr, 30, 1, nullptr},
         {"no status answer", {"--no-status"}, nullptr, nullptr, 30, 2, nullptr},
         {"paper out", {"--status", "paper-out"}, nullptr, nullptr, 30, 0, "Impressora sem papel"},
@@ -340,7 +341,8 @@ TEST_P(Registro, OnlyAConfirmedLabelIsPrintedAndEveryFailureIsError9992) {
          0,
          "Cabeça de impressão aberta"},
         {"paused", {"--status", "paused"}, nullptr, nullptr, 30, 0, "Impressora em pausa"},
-        {"reset mid-job", {"--drop", "5"}, nullptr, nullptr, 30, 0, "A impressora interrompeu"},
+        // The printer read part of it before its reset: it may have printed.
+        {"reset mid-job", {"--drop", "5"}, nullptr, nullptr, 30, 2, nullptr},
         {"unmapped LPT1", {}, "LPT1", nullptr, 30, 0, "A porta LPT1 da impressora"},
         {"no row",
          {},
@@ -394,7 +396,10 @@ TEST_P(Registro, OnlyAConfirmedLabelIsPrintedAndEveryFailureIsError9992) {
                 << mensagens.first().toStdString();
         } else {
             EXPECT_EQ(mensagens, QStringList{});
-            EXPECT_TRUE(sim.esperaTrabalhos(1));
+            if (!c.opcoes.contains(QStringLiteral("--hold")) &&
+                !c.opcoes.contains(QStringLiteral("--drop"))) {
+                EXPECT_TRUE(sim.esperaTrabalhos(1));
+            }
         }
     }
     QDir::setCurrent(antes);

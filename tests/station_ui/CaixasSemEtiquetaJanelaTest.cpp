@@ -204,8 +204,10 @@ TEST_P(CaixasSemEtiquetaJanela, AFailedReprintKeepsTheBoxListedAndSaysWhy) {
     EXPECT_TRUE(resumo[0].contains(QStringLiteral("0000000043: etiqueta não impressa")))
         << resumo[0].toStdString();
     EXPECT_EQ(lista->grdCaixas->rowCount(), 2);
+    // A failed reprint changes nothing of the first label: failed stays failed, and a label
+    // sent without confirmation may still have printed.
     EXPECT_EQ(etiquetaImpressa(kRegistro42).toInt(), 0);
-    EXPECT_EQ(etiquetaImpressa(kRegistro42 + 1).toInt(), 0);
+    EXPECT_EQ(etiquetaImpressa(kRegistro42 + 1).toInt(), 2);
     EXPECT_EQ(semPapel.trabalhosAteOSentinela(), QList<QByteArray>{});
     EXPECT_EQ(linhas(QStringLiteral("select 1 from zenta_pcp.lote_entrada")).size(), 2);
 }

@@ -385,9 +385,8 @@ TEST_P(PainelNaNoiteDaEstacao, ShowsEachRegisteredBoxOnceAndEachRefusalUnderItsC
     EXPECT_TRUE(tudo.contains(QStringLiteral("ERROR_0008 | 1 · "))) << tudo.toStdString();
 }
 
-// Disabled: the figures count the failed box's two ERROR_9992 records as two failures and
-// each reprint's record as a refusal ("OUTRO").
-TEST_P(PainelNaNoiteDaEstacao, DISABLED_ShowsTheFailedLabelOnceAndNoReprintAsARefusal) {
+// The failed box's two ERROR_9992 records are one failure, and a reprint's record no refusal.
+TEST_P(PainelNaNoiteDaEstacao, ShowsTheFailedLabelOnceAndNoReprintAsARefusal) {
     const QStringList t = noiteNoPainel();
     EXPECT_TRUE(mostra(t, QStringLiteral("Etiquetas com falha | 1")));
     EXPECT_TRUE(mostra(t, QStringLiteral("Caixas recusadas | 2")));

@@ -3,6 +3,7 @@
 // puts them. ZENTA_ETIQUETAS_PNG=<folder> keeps the pictures for a look.
 
 #include "labels/desenho/DesenhoEtiqueta.h"
+#include "labels/desenho/VistaEtiqueta.h"
 #include "labels/zpl/InterpretadorZPL.h"
 
 #include <QDir>
@@ -200,6 +201,63 @@ TEST(DesenhoEtiquetaLimites, EveryCutOfALabelDraws) {
         for (const zpl::EtiquetaZPL& e : zpl::InterpretarZPL(zpl.left(n)))
             EXPECT_FALSE(desenho::DesenharEtiqueta(e, 300).imagem.isNull());
 }
+
+// Layouts that would hold the label thread or the window for minutes, or gigabytes, if drawn
+// as written: each draws within the bounds and says what it left out.
+struct CasoHostil {
+    const char* nome;
+    QString zpl;
+    const char* aviso; // a note that must be there (empty: none needed)
+};
+
+void PrintTo(const CasoHostil& c, std::ostream* os) {
+    *os << c.nome;
+}
+
+QString repete(const QString& s, int n) {
+    QString r;
+    for (int i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+class DesenhoHostil : public ::testing::TestWithParam<CasoHostil> {};
+
+TEST_P(DesenhoHostil, DrawsWithinTheLimits) {
+    const CasoHostil& c = GetParam();
+    const desenho::VistaEtiqueta v = desenho::desenhaEtiquetaEnviada(c.zpl, true, 300);
+    ASSERT_FALSE(v.imagem.isNull());
+    EXPECT_LE(v.imagem.width(), 6000);
+    EXPECT_LE(v.imagem.height(), 6000);
+    const QString avisos = v.avisos.join(QLatin1Char('\n'));
+    EXPECT_TRUE(avisos.contains(QString::fromUtf8(c.aviso))) << avisos.toStdString();
+    EXPECT_LE(zpl::InterpretarZPL(c.zpl).size(), 50);
+    for (const zpl::EtiquetaZPL& e : zpl::InterpretarZPL(c.zpl))
+        for (const zpl::Elemento& el : e.elementos)
+            if (const auto* t = std::get_if<zpl::Texto>(&el.conteudo)) {
+                EXPECT_LE(t->texto.size(), 3072);
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DesenhoHostil,
+    ::testing::Values(
+        CasoHostil{"ALongWordInANarrowBlock",
+                   QStringLiteral("^XA^PW600^LL600^FO10,10^A0N,30,30^FB40,5,0,L^FD") +
+                       QString(3000, QLatin1Char('W')) + QStringLiteral("^FS^XZ"),
+                   ""},
+        CasoHostil{"ADeepBlockOfShortWords",
+                   QStringLiteral("^XA^PW600^LL600^FO10,10^A0N,20,20^FB200,9999,0,J^FD") +
+                       repete(QStringLiteral("ab "), 1000) + QStringLiteral("^FS^XZ"),
+                   ""},
+        CasoHostil{"AFieldLongerThanAPrinterTakes",
+                   QStringLiteral("^XA^PW600^LL600^FO10,10^A0N,20,20^FB500,3^FD") +
+                       QString(200000, QLatin1Char('x')) + QStringLiteral("^FS^XZ"),
+                   "Campo com mais de 3072 caracteres"},
+        CasoHostil{"TwoHundredHugeFormats",
+                   repete(QStringLiteral("^XA^PW6000^LL2666^FO10,10^A0N,50,50^FDx^FS^XZ"), 200),
+                   "Só os primeiros"}),
+    [](const ::testing::TestParamInfo<CasoHostil>& i) { return std::string(i.param.nome); });
 
 TEST(DesenhoEtiquetaLimites, ResolutionCodes) {
     EXPECT_EQ(desenho::dpiDaResolucao(QStringLiteral("1")), 203);
