@@ -67,7 +67,7 @@ EstacaoProducao::EstacaoProducao(QObject* parent)
         // Every 25 minutes an Asuan line stops and starts again with a new thread.
         guarded([this] {
             btnInicioClick();
-            btnInicioClick();
+            reiniciaSozinha();
         });
     });
 }
@@ -182,22 +182,63 @@ bool EstacaoProducao::podeIniciar() const {
 void EstacaoProducao::iniciaThread() {
     vErroThread = false;
     m_ligacoes.clear();
-    auto* thread = new TThreadLeitura(this); // a failing set-up propagates: stays stopped
+    // All or nothing: every read the thread needs is done before the station shows it runs; a
+    // failure on the way closes what the thread opened and leaves the station stopped.
+    std::unique_ptr<TThreadLeitura> thread(new TThreadLeitura(this));
+    try {
+        if (!vErroThread) {
+            const QVariant rendimento = RetornaConfiguracao(QStringLiteral("utiliza_rendimento"));
+            thread->LimparVariaveis();
+            thread->utiliza_rendimento = rendimento.isNull() ? QVariant(0) : rendimento;
+            thread->idioma = 0;
+        }
+    } catch (...) {
+        thread->DesconectarThread();
+        thread.reset();
+        mostraParada();
+        throw;
+    }
     if (vErroThread) {
         // A link that did not open: after its warning the station shows it is stopped.
         thread->DesconectarThread();
-        delete thread;
-        ControlarProcesso(0);
+        thread.reset();
+        mostraParada();
         return;
     }
-    m_thread = thread;
-    connect(thread, &QThread::finished, this,
-            [this, thread] { guarded([&] { ExecutarDepoisThread(thread); }); });
+    m_thread = thread.release();
+    connect(m_thread, &QThread::finished, this,
+            [this, t = m_thread] { guarded([&] { ExecutarDepoisThread(t); }); });
     ControlarProcesso(1);
     Q_EMIT pronta(m_ligacoes);
 }
 
+void EstacaoProducao::mostraParada() {
+    m_rodando = false;
+    mostraProgresso(textoParado());
+    Q_EMIT estadoMudou();
+}
+
+void EstacaoProducao::reiniciaSozinha() {
+    m_reinicioPendente = false;
+    try {
+        iniciaThread();
+    } catch (...) {
+        // Unattended: the station says why and tries again, as it does when the server is away.
+        const QString motivo = exceptionMessage(std::current_exception());
+        Monitoragem(tr("O reinício automático falhou; nova tentativa em %1 s: %2")
+                        .arg(kEsperaReinicio.count() / 1000)
+                        .arg(motivo));
+        mostraProgresso(tr("O reinício automático falhou - nova tentativa em instantes..."));
+        m_reinicioPendente = true;
+        QTimer::singleShot(kEsperaReinicio, this, [this] {
+            if (m_reinicioPendente && !m_rodando && !m_thread)
+                guarded([this] { reiniciaSozinha(); });
+        });
+    }
+}
+
 void EstacaoProducao::btnInicioClick() {
+    m_reinicioPendente = false; // the operator decides from now on
     if (!m_rodando) {
         iniciaThread();
     } else {
@@ -215,14 +256,8 @@ void EstacaoProducao::ControlarProcesso(int Acao) {
         mostraProgresso(tr("Aguardando a pesagem..."));
         if (esteira == QLatin1String("Asuan"))
             m_timer.start();
-        if (thread) {
-            thread->LimparVariaveis();
-            const QVariant rendimento = RetornaConfiguracao(QStringLiteral("utiliza_rendimento"));
-            thread->utiliza_rendimento = rendimento.isNull() ? QVariant(0) : rendimento;
-            thread->idioma = 0;
-            if (!thread->isRunning() && !thread->isFinished())
-                thread->start();
-        }
+        if (thread && !thread->isRunning() && !thread->isFinished())
+            thread->start();
     } else {
         m_rodando = false;
         mostraProgresso(textoParado());
@@ -250,7 +285,7 @@ void EstacaoProducao::ExecutarDepoisThread(TThreadLeitura* thread) {
             ControlarProcesso(0);
         if (vReiniciaThread) {
             m_thread = nullptr; // the ended thread is no longer current
-            iniciaThread();
+            reiniciaSozinha();
         }
         if (m_thread == thread)
             m_thread = nullptr;
@@ -258,10 +293,18 @@ void EstacaoProducao::ExecutarDepoisThread(TThreadLeitura* thread) {
 }
 
 void EstacaoProducao::FormClose() {
+    m_reinicioPendente = false;
     if (!m_thread)
         return;
     vReiniciaThread = false;
     TThreadLeitura* thread = m_thread;
+    if (!thread->isRunning() && !thread->isFinished()) {
+        // Never started: nothing will ever say it ended.
+        m_thread = nullptr;
+        thread->DesconectarThread();
+        delete thread;
+        return;
+    }
     thread->Terminate();
     // The thread's last queued calls and its end notification run while we wait.
     while (m_thread == thread)

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -167,6 +168,11 @@ Q_SIGNALS:
 
 private:
     void iniciaThread();
+    // Shows the station stopped, with no thread of its own started.
+    void mostraParada();
+    // A start nobody asked for (after a fault, the Asuan line's periodic restart): a failure
+    // is logged and shown, and the start tried again after kEsperaReinicio.
+    void reiniciaSozinha();
     void atualizaGrade(bool completa);
     void carregaParametros();
     void configuraEsteiras();
@@ -176,6 +182,8 @@ private:
     QDate m_data;
     QString m_nomeEstacao;
     std::atomic<bool> m_reinicia{false};
+    static constexpr std::chrono::milliseconds kEsperaReinicio{5000};
+    bool m_reinicioPendente = false; // a failed unattended start waits to be tried again
     std::atomic<bool> m_monitorar{false};
     bool m_rodando = false;
     bool m_tituloAsuan = false;

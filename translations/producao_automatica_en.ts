@@ -169,6 +169,14 @@
 <context>
     <name>zenta::EstacaoProducao</name>
     <message>
+        <source>O reinício automático falhou; nova tentativa em %1 s: %2</source>
+        <translation>Automatic restart failed; retrying in %1 s: %2</translation>
+    </message>
+    <message>
+        <source>O reinício automático falhou - nova tentativa em instantes...</source>
+        <translation>Automatic restart failed - retrying shortly...</translation>
+    </message>
+    <message>
         <source>Parado</source>
         <translation>Stopped</translation>
     </message>

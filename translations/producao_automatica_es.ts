@@ -169,6 +169,14 @@
 <context>
     <name>zenta::EstacaoProducao</name>
     <message>
+        <source>O reinício automático falhou; nova tentativa em %1 s: %2</source>
+        <translation>El reinicio automático falló; nuevo intento en %1 s: %2</translation>
+    </message>
+    <message>
+        <source>O reinício automático falhou - nova tentativa em instantes...</source>
+        <translation>El reinicio automático falló - nuevo intento en instantes...</translation>
+    </message>
+    <message>
         <source>Parado</source>
         <translation>Detenido</translation>
     </message>

@@ -1,3 +1,4 @@
+#include "DbFixture.h"
 #include "EstacaoFixture.h"
 #include "db/Query.h"
 #include "station/GradeProducao.h"
@@ -78,6 +79,54 @@ TEST_P(EstadoEstacao, AfterAFaultTheStationRestartsWhenAskedTo) {
     EXPECT_TRUE(estacao->rodando());
     EXPECT_EQ(falhas, 1);
     EXPECT_EQ(registros().size(), 1);
+}
+
+// A start that fails after the thread opened its links: the station stays stopped, the
+// conveyor finds no port half open, and closing does not wait for a thread that never ran.
+TEST_P(EstadoEstacao, AStartThatFailsPartwayLeavesTheStationStoppedWithNothingOpen) {
+    criaPlanta();
+    estacao->FormShow();
+    estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+    const QList<Registro>& linhas = estacao->linhas();
+    for (int i = 0; i < linhas.size(); ++i)
+        if (linhas[i].value(QStringLiteral("DESCRICAO")).toString() == "Linha Torfresma")
+            estacao->setIndiceLinha(i);
+    ASSERT_TRUE(estacao->podeIniciar());
+    test::executa(QStringLiteral("ALTER TABLE zenta.config_zenta RENAME TO config_fora"));
+
+    EXPECT_ANY_THROW(estacao->btnInicioClick());
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
+    EXPECT_EQ(estacao->progresso(), EstacaoProducao::textoParado());
+    EXPECT_EQ(portaDaEsteira(), 0);
+    estacao->FormClose(); // returns at once
+
+    test::executa(QStringLiteral("ALTER TABLE zenta.config_fora RENAME TO config_zenta"));
+    estacao->btnInicioClick();
+    EXPECT_TRUE(estacao->rodando());
+    EXPECT_NE(portaDaEsteira(), 0);
+}
+
+// An unattended restart (after a fault) that cannot start says so and is tried again.
+TEST_P(EstadoEstacao, AnUnattendedRestartThatFailsIsTriedAgain) {
+    TThreadLeitura::passosDaCaixa().append(
+        [](TThreadLeitura&) { throw std::runtime_error("falha simulada"); });
+    criaPlanta();
+    estacao->setReiniciaAutomaticamente(true);
+    iniciaNaLinha(QStringLiteral("Linha Torfresma"));
+    TThreadLeitura* primeira = estacao->ThreadLeituraAtual();
+    test::executa(QStringLiteral("ALTER TABLE zenta.config_zenta RENAME TO config_fora"));
+    estacao->vRetornossServerAutomatizacao.set(QStringLiteral("caixa 1"));
+    ASSERT_TRUE(espera([&] {
+        return estacao->progresso().startsWith(QStringLiteral("O reinício automático falhou"));
+    }));
+    EXPECT_FALSE(estacao->rodando());
+    EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
+
+    test::executa(QStringLiteral("ALTER TABLE zenta.config_fora RENAME TO config_zenta"));
+    ASSERT_TRUE(espera([&] { return estacao->rodando(); }, 15000));
+    EXPECT_NE(estacao->ThreadLeituraAtual(), nullptr);
+    EXPECT_NE(estacao->ThreadLeituraAtual(), primeira);
 }
 
 TEST_P(EstadoEstacao, TheRestartTimerReplacesTheThreadAndTheStationKeepsWorking) {
