@@ -237,10 +237,6 @@ ConexaoRede::Fim ConexaoRede::fechaEsperando(Prazo prazo) {
     return Fim::Esgotado;
 }
 
-void EsqueceImpressorasSemStatus() {
-    // Nothing is remembered between labels: every label asks for itself.
-}
-
 EstadoEtiqueta ImprimirRede(const QString& alvo, const QByteArray& dados, bool zpl,
                             const ConfigImpressoras& config,
                             const std::function<void()>& antesDeEnviar) {

@@ -62,7 +62,4 @@ EstadoEtiqueta ImprimirRede(const QString& alvo, const QByteArray& dados, bool z
                             const ConfigImpressoras& config,
                             const std::function<void()>& antesDeEnviar = {});
 
-// Nothing is remembered between labels any more; kept for callers.
-void EsqueceImpressorasSemStatus();
-
 } // namespace zenta::labels

@@ -87,7 +87,6 @@ void DiaDaEstacao::caixa(Modo modo, const QString& caixa, const QString& respost
                                                                   : *m_semPapel;
         executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
                 {{QStringLiteral("p"), sim.alvo()}});
-        labels::EsqueceImpressorasSemStatus();
     }
     EXPECT_EQ(envia({caixa}), QStringList{resposta});
     fixaHora(quando);

@@ -366,7 +366,6 @@ TEST_P(Registro, OnlyAConfirmedLabelIsPrintedAndEveryFailureIsError9992) {
     int pre = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        labels::EsqueceImpressorasSemStatus();
         mensagens.clear();
         ImpressoraSimulada sim(QStringLiteral(ZENTA_SIM_DIR), c.opcoes);
         executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_IMPRESSORA_1 = :p"),
