@@ -42,6 +42,16 @@ protected:
             return;
         criaPlanta();
     }
+    // Opens the station on the reader line and presses Iniciar, whatever comes of it.
+    void tentaIniciar() {
+        estacao->FormShow();
+        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
+        for (int i = 0; i < estacao->linhas().size(); ++i)
+            if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) ==
+                QLatin1String("Linha Leitor"))
+                estacao->setIndiceLinha(i);
+        estacao->btnInicioClick();
+    }
 };
 
 TEST_P(LeitorBalanca, SerialScaleWeightCompletesTheBoxString) {
@@ -212,16 +222,7 @@ TEST_P(LeitorBalanca, StationWithoutScalesOrWithoutSerialPortsStaysStopped) {
     QStringList avisos;
     QObject::connect(estacao.get(), &EstacaoProducao::advertencia,
                      [&](const QString& m) { avisos << m; });
-    const auto tenta = [&] {
-        estacao->FormShow();
-        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
-        for (int i = 0; i < estacao->linhas().size(); ++i)
-            if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) ==
-                QLatin1String("Linha Leitor"))
-                estacao->setIndiceLinha(i);
-        estacao->btnInicioClick();
-    };
-    tenta();
+    tentaIniciar();
     EXPECT_FALSE(estacao->rodando());
     EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
     EXPECT_EQ(avisos.last(),
@@ -229,7 +230,7 @@ TEST_P(LeitorBalanca, StationWithoutScalesOrWithoutSerialPortsStaysStopped) {
 
     criaItem(1, 1, QStringLiteral("S"), dispositivo(QStringLiteral("sem-balanca")));
     executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET TERMINAL_SEM_PORTA_SERIAL = 1"));
-    tenta();
+    tentaIniciar();
     EXPECT_FALSE(estacao->rodando());
     EXPECT_EQ(avisos.last(), QStringLiteral("ATENÇÃO! Terminal sem porta serial configurada. Por "
                                             "favor verifique."));
@@ -241,7 +242,7 @@ TEST_P(LeitorBalanca, StationWithoutScalesOrWithoutSerialPortsStaysStopped) {
                               "indisponível.")
             .arg(porta);
     };
-    tenta();
+    tentaIniciar();
     EXPECT_FALSE(estacao->rodando());
     EXPECT_EQ(avisos.last(), aviso(dispositivo(QStringLiteral("sem-leitor"))));
 
@@ -249,7 +250,7 @@ TEST_P(LeitorBalanca, StationWithoutScalesOrWithoutSerialPortsStaysStopped) {
     leitor(linkLeitor);
     executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PORTA_LEITOR = :p"),
             {{QStringLiteral("p"), linkLeitor}});
-    tenta();
+    tentaIniciar();
     EXPECT_FALSE(estacao->rodando());
     EXPECT_EQ(estacao->ThreadLeituraAtual(), nullptr);
     EXPECT_EQ(avisos.last(), aviso(dispositivo(QStringLiteral("sem-balanca"))));
@@ -269,16 +270,7 @@ TEST_P(LeitorBalanca, SettingsAreReadAsTypedOrRefusedAtStart) {
     QObject receptor; // the list outlives what the station says to it
     QObject::connect(estacao.get(), &EstacaoProducao::advertencia, &receptor,
                      [&](const QString& m) { avisos << m; });
-    const auto tenta = [&] {
-        estacao->FormShow();
-        estacao->setNomeEstacao(QStringLiteral("ESTACAO01"));
-        for (int i = 0; i < estacao->linhas().size(); ++i)
-            if (estacao->linhas()[i].value(QStringLiteral("DESCRICAO")) ==
-                QLatin1String("Linha Leitor"))
-                estacao->setIndiceLinha(i);
-        estacao->btnInicioClick();
-    };
-    tenta();
+    tentaIniciar();
     EXPECT_FALSE(estacao->rodando());
     ASSERT_FALSE(avisos.isEmpty());
     EXPECT_TRUE(avisos.last().contains(QStringLiteral("TIMEOUT_PESAGEM")))
@@ -286,14 +278,14 @@ TEST_P(LeitorBalanca, SettingsAreReadAsTypedOrRefusedAtStart) {
 
     executa(QStringLiteral("UPDATE ZENTA_PCP.LINHA_PRODUCAO SET TIMEOUT_PESAGEM = 300"));
     executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PARIDADE = 'IMPARES'"));
-    tenta();
+    tentaIniciar();
     EXPECT_FALSE(estacao->rodando());
     EXPECT_TRUE(avisos.last().contains(QStringLiteral("PARIDADE = \"IMPARES\" (aceitos: ")))
         << avisos.last().toStdString();
 
     executa(QStringLiteral("UPDATE ZENTA_PCP.PARAMETRO_BALANCA SET PARIDADE = 'none'"));
     const qsizetype n = avisos.size();
-    tenta();
+    tentaIniciar();
     ASSERT_TRUE(estacao->rodando());
     EXPECT_EQ(avisos.size(), n);
     ASSERT_TRUE(esperaLeitor());
